@@ -28,7 +28,8 @@ template <class T>
 class Singleton {
 public:
     Singleton() {
-        if (!(!ms_Singleton)) detail::singletonGuardFailed("!ms_Singleton", __FILE__, __LINE__, __func__);
+        if (!(!ms_Singleton))
+            detail::singletonGuardFailed("!ms_Singleton", __FILE__, __LINE__, __func__);
         ms_Singleton = this;
     }
     ~Singleton() { ms_Singleton = nullptr; }

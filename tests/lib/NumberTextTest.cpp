@@ -9,11 +9,11 @@ TEST(NumberTextTest, StrictFloatAcceptsOnlyAWholeFiniteNumber) {
         float value;
     };
     const Case cases[] = {
-        {"1.5", true, 1.5f},   {"-0.25", true, -0.25f}, {"+3", true, 3.0f},  {"1e-3", true, 1e-3f},
-        {".5", true, 0.5f},    {"7.", true, 7.0f},      {"", false, 0},      {" 1", false, 0},
-        {"1 ", false, 0},      {"1x", false, 0},        {"inf", false, 0},   {"-inf", false, 0},
-        {"nan", false, 0},     {"NaN", false, 0},       {"infinity", false, 0}, {"1e40", false, 0},
-        {"0x10", false, 0},    {"+", false, 0},         {"+-1", false, 0},   {"-", false, 0},
+        {"1.5", true, 1.5f}, {"-0.25", true, -0.25f}, {"+3", true, 3.0f},     {"1e-3", true, 1e-3f},
+        {".5", true, 0.5f},  {"7.", true, 7.0f},      {"", false, 0},         {" 1", false, 0},
+        {"1 ", false, 0},    {"1x", false, 0},        {"inf", false, 0},      {"-inf", false, 0},
+        {"nan", false, 0},   {"NaN", false, 0},       {"infinity", false, 0}, {"1e40", false, 0},
+        {"0x10", false, 0},  {"+", false, 0},         {"+-1", false, 0},      {"-", false, 0},
     };
     for (const Case& c : cases) {
         float out = 42;
@@ -28,9 +28,9 @@ TEST(NumberTextTest, StrictIntegerRefusesFractionsAndOverflow) {
         bool ok;
         int value;
     };
-    const Case cases[] = {{"12", true, 12},  {"-7", true, -7},     {"+4", true, 4},
-                          {"1.0", false, 0}, {"1e3", false, 0},    {"99999999999", false, 0},
-                          {"", false, 0},    {"12 ", false, 0},    {"true", false, 0}};
+    const Case cases[] = {{"12", true, 12},  {"-7", true, -7},  {"+4", true, 4},
+                          {"1.0", false, 0}, {"1e3", false, 0}, {"99999999999", false, 0},
+                          {"", false, 0},    {"12 ", false, 0}, {"true", false, 0}};
     for (const Case& c : cases) {
         int out = -1;
         EXPECT_EQ(parser::toIntStrict(c.text, out), c.ok) << '"' << c.text << '"';
@@ -43,10 +43,11 @@ TEST(NumberTextTest, LenientReadsTheLeadingNumberOrZero) {
         const char* text;
         double value;
     };
-    const Case cases[] = {{"7.78", 7.78}, {"-0.5abc", -0.5}, {"abc", 0},   {"", 0},
-                          {"1e2x", 100},  {"1e", 1},         {"inf", 0},   {"nan", 0},
+    const Case cases[] = {{"7.78", 7.78}, {"-0.5abc", -0.5}, {"abc", 0}, {"", 0},
+                          {"1e2x", 100},  {"1e", 1},         {"inf", 0}, {"nan", 0},
                           {".", 0},       {"-.5", -0.5},     {"3.", 3}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(parser::toDoubleLenient(c.text), c.value) << c.text;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(parser::toDoubleLenient(c.text), c.value) << c.text;
 
     EXPECT_EQ(parser::toLongLenient("42abc"), 42);
     EXPECT_EQ(parser::toLongLenient("x"), 0);

@@ -16,7 +16,8 @@ int Counted::constructions = 0;
 
 struct FailsOnce : Singleton<FailsOnce> {
     FailsOnce() {
-        if (attempts++ == 0) throw std::runtime_error("first construction fails");
+        if (attempts++ == 0)
+            throw std::runtime_error("first construction fails");
     }
     static int attempts;
 };

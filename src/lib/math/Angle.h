@@ -25,7 +25,8 @@ T sinDeg(T x) {
 /** atan2 in degrees within [-180, 180]; 0 when both |y| and |x| are below 0.0001. */
 template <class T>
 T atan2Deg(T y, T x) {
-    if (std::fabs(y) < kDirectionEpsilon && std::fabs(x) < kDirectionEpsilon) return T(0);
+    if (std::fabs(y) < kDirectionEpsilon && std::fabs(x) < kDirectionEpsilon)
+        return T(0);
     return static_cast<T>(std::atan2(static_cast<double>(y), static_cast<double>(x)) * 180.0 / kPi);
 }
 
@@ -35,8 +36,10 @@ T atan2Deg(T y, T x) {
  */
 template <class T>
 T normalizeAngle(T deg) {
-    if (deg >= T(-180) && deg <= T(180)) return deg;
-    if (!std::isfinite(deg)) return std::numeric_limits<T>::quiet_NaN();
+    if (deg >= T(-180) && deg <= T(180))
+        return deg;
+    if (!std::isfinite(deg))
+        return std::numeric_limits<T>::quiet_NaN();
     T r = std::remainder(deg, T(360));
     return r;
 }

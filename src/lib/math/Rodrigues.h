@@ -16,7 +16,8 @@ template <class T>
 TMatrix<T, 3, 3> rodrigues(TVector<T, 3> axis, T angle) {
     TMatrix<T, 3, 3> r = TMatrix<T, 3, 3>::identity();
     const T n = axis.length();
-    if (n < kDirectionEpsilon) return r;
+    if (n < kDirectionEpsilon)
+        return r;
     axis *= T(1) / n;
     const float theta = static_cast<float>(angle * kPi / 180.0);
     const T s = std::sin(theta);

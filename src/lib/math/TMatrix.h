@@ -21,7 +21,8 @@ public:
     static TMatrix identity() {
         static_assert(R == C, "only a square matrix has an identity");
         TMatrix m;
-        for (std::size_t i = 0; i < R; ++i) m(i, i) = T(1);
+        for (std::size_t i = 0; i < R; ++i)
+            m(i, i) = T(1);
         return m;
     }
 
@@ -38,15 +39,18 @@ public:
     static constexpr std::size_t cols() { return C; }
 
     TMatrix& operator+=(const TMatrix& m) {
-        for (std::size_t i = 0; i < R * C; ++i) mData[i] += m.mData[i];
+        for (std::size_t i = 0; i < R * C; ++i)
+            mData[i] += m.mData[i];
         return *this;
     }
     TMatrix& operator-=(const TMatrix& m) {
-        for (std::size_t i = 0; i < R * C; ++i) mData[i] -= m.mData[i];
+        for (std::size_t i = 0; i < R * C; ++i)
+            mData[i] -= m.mData[i];
         return *this;
     }
     TMatrix& operator*=(T s) {
-        for (std::size_t i = 0; i < R * C; ++i) mData[i] *= s;
+        for (std::size_t i = 0; i < R * C; ++i)
+            mData[i] *= s;
         return *this;
     }
     TMatrix operator+(const TMatrix& m) const { return TMatrix(*this) += m; }
@@ -63,7 +67,8 @@ public:
         for (std::size_t c = 0; c < K; ++c)
             for (std::size_t r = 0; r < R; ++r) {
                 T sum = 0;
-                for (std::size_t k = 0; k < C; ++k) sum += (*this)(r, k) * m(k, c);
+                for (std::size_t k = 0; k < C; ++k)
+                    sum += (*this)(r, k) * m(k, c);
                 out(r, c) = sum;
             }
         return out;
@@ -74,7 +79,8 @@ public:
         TVector<T, R> out;
         for (std::size_t r = 0; r < R; ++r) {
             T sum = 0;
-            for (std::size_t k = 0; k < C; ++k) sum += (*this)(r, k) * v[k];
+            for (std::size_t k = 0; k < C; ++k)
+                sum += (*this)(r, k) * v[k];
             out[r] = sum;
         }
         return out;
@@ -84,7 +90,8 @@ public:
     TMatrix<T, C, R> transposed() const {
         TMatrix<T, C, R> out;
         for (std::size_t r = 0; r < R; ++r)
-            for (std::size_t c = 0; c < C; ++c) out(c, r) = (*this)(r, c);
+            for (std::size_t c = 0; c < C; ++c)
+                out(c, r) = (*this)(r, c);
         return out;
     }
 
@@ -92,7 +99,8 @@ public:
     void transpose() {
         static_assert(R == C, "only a square matrix transposes in place");
         for (std::size_t r = 0; r < R; ++r)
-            for (std::size_t c = r + 1; c < C; ++c) std::swap((*this)(r, c), (*this)(c, r));
+            for (std::size_t c = r + 1; c < C; ++c)
+                std::swap((*this)(r, c), (*this)(c, r));
     }
 
     /**
@@ -107,9 +115,11 @@ public:
         for (std::size_t k = 0; k < N; ++k) {
             std::size_t pivot = k;
             for (std::size_t j = k + 1; j < N; ++j)
-                if (std::fabs((*this)(k, j)) > std::fabs((*this)(k, pivot))) pivot = j;
+                if (std::fabs((*this)(k, j)) > std::fabs((*this)(k, pivot)))
+                    pivot = j;
             const T p = (*this)(k, pivot);
-            if (p == T(0)) return false;
+            if (p == T(0))
+                return false;
             if (pivot != k) {
                 swapColumns(k, pivot);
                 e.swapColumns(k, pivot);
@@ -118,7 +128,8 @@ public:
             scaleColumn(k, q);
             e.scaleColumn(k, q);
             for (std::size_t i = 0; i < N; ++i) {
-                if (i == k) continue;
+                if (i == k)
+                    continue;
                 const T f = (*this)(k, i);
                 subtractColumn(i, k, f);
                 e.subtractColumn(i, k, f);
@@ -133,14 +144,17 @@ private:
     friend class TMatrix;
 
     void swapColumns(std::size_t a, std::size_t b) {
-        for (std::size_t r = 0; r < R; ++r) std::swap((*this)(r, a), (*this)(r, b));
+        for (std::size_t r = 0; r < R; ++r)
+            std::swap((*this)(r, a), (*this)(r, b));
     }
     void scaleColumn(std::size_t c, T s) {
-        for (std::size_t r = 0; r < R; ++r) (*this)(r, c) *= s;
+        for (std::size_t r = 0; r < R; ++r)
+            (*this)(r, c) *= s;
     }
     /** column i -= f * column k */
     void subtractColumn(std::size_t i, std::size_t k, T f) {
-        for (std::size_t r = 0; r < R; ++r) (*this)(r, i) -= f * (*this)(r, k);
+        for (std::size_t r = 0; r < R; ++r)
+            (*this)(r, i) -= f * (*this)(r, k);
     }
 
     T mData[R * C];

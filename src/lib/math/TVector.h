@@ -40,15 +40,18 @@ public:
     static constexpr std::size_t size() { return N; }
 
     TVector& operator+=(const TVector& v) {
-        for (std::size_t i = 0; i < N; ++i) mData[i] += v.mData[i];
+        for (std::size_t i = 0; i < N; ++i)
+            mData[i] += v.mData[i];
         return *this;
     }
     TVector& operator-=(const TVector& v) {
-        for (std::size_t i = 0; i < N; ++i) mData[i] -= v.mData[i];
+        for (std::size_t i = 0; i < N; ++i)
+            mData[i] -= v.mData[i];
         return *this;
     }
     TVector& operator*=(T s) {
-        for (std::size_t i = 0; i < N; ++i) mData[i] *= s;
+        for (std::size_t i = 0; i < N; ++i)
+            mData[i] *= s;
         return *this;
     }
     /** One reciprocal of the scalar, then a multiplication of every component. */
@@ -62,14 +65,16 @@ public:
 
     bool operator==(const TVector& v) const {
         for (std::size_t i = 0; i < N; ++i)
-            if (mData[i] != v.mData[i]) return false;
+            if (mData[i] != v.mData[i])
+                return false;
         return true;
     }
     bool operator!=(const TVector& v) const { return !(*this == v); }
 
     T dot(const TVector& v) const {
         T sum = 0;
-        for (std::size_t i = 0; i < N; ++i) sum += mData[i] * v.mData[i];
+        for (std::size_t i = 0; i < N; ++i)
+            sum += mData[i] * v.mData[i];
         return sum;
     }
     T squareLength() const { return dot(*this); }
@@ -108,7 +113,8 @@ TVector<T, 3> cross(const TVector<T, 3>& a, const TVector<T, 3>& b) {
 template <class T, std::size_t N>
 bool isFinite(const TVector<T, N>& v) {
     for (std::size_t i = 0; i < N; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!std::isfinite(v[i]))
+            return false;
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
 
     /** The root of this node's tree; the node itself when it has no live parent. */
     Ptr root() const {
-        if (Ptr parent = mParent.lock()) return parent->root();
+        if (Ptr parent = mParent.lock())
+            return parent->root();
         return mSelf.lock();
     }
 
@@ -65,9 +66,11 @@ public:
      * False for an empty pointer.
      */
     bool addSister(const Ptr& sister) {
-        if (!sister) return false;
+        if (!sister)
+            return false;
         BaseNode* last = this;
-        while (last->mSister) last = last->mSister.get();
+        while (last->mSister)
+            last = last->mSister.get();
         last->mSister = sister;
         sister->mMother = Ptr(last->mMother.lock());
         return true;
@@ -75,7 +78,8 @@ public:
 
     /** Adds a child after the existing children; an empty pointer is ignored. */
     void addChild(const Ptr& child) {
-        if (!child) return;
+        if (!child)
+            return;
         if (!mChild) {
             mChild = child;
             child->mMother = mSelf;

@@ -48,7 +48,8 @@ public:
             current = part == ".." ? current->parent() : current->findChild(part);
             path.erase(0, slash + 1);
         }
-        if (current && !path.empty()) current = current->findChild(path);
+        if (current && !path.empty())
+            current = current->findChild(path);
         return current;
     }
 
@@ -59,8 +60,10 @@ public:
     template <class X>
     void listChildren(NodeList& out, bool descend) const {
         for (const Ptr& child : this->children()) {
-            if (boost::dynamic_pointer_cast<X>(child->mData)) out.push_back(child);
-            if (descend) child->template listChildren<X>(out, false);
+            if (boost::dynamic_pointer_cast<X>(child->mData))
+                out.push_back(child);
+            if (descend)
+                child->template listChildren<X>(out, false);
         }
     }
 
@@ -69,10 +72,11 @@ public:
     Ptr getTheOneChild(bool descend) const {
         NodeList found;
         listChildren<X>(found, descend);
-        if (found.empty()) return Ptr();
+        if (found.empty())
+            return Ptr();
         if (found.size() > 1)
-            std::cerr << "getTheOneChild " << getName() << " has " << found.size() << ' '
-                      << typeid(X).name() << std::endl;
+            std::cerr << "getTheOneChild " << getName() << " has " << found.size() << ' ' << typeid(X).name()
+                      << std::endl;
         return found.front();
     }
 
@@ -81,7 +85,8 @@ private:
 
     Ptr findChild(const std::string& name) const {
         for (const Ptr& child : this->children())
-            if (child->getName() == name) return child;
+            if (child->getName() == name)
+                return child;
         return Ptr();
     }
 

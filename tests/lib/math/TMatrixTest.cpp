@@ -37,7 +37,8 @@ TEST(TMatrixTest, InversionOfInvertibleMatrices) {
     for (const Case& c : cases) {
         Matrix2 m = c.in;
         ASSERT_TRUE(m.inverse());
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(m[i], c.inverse[i], 1e-6);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(m[i], c.inverse[i], 1e-6);
     }
 }
 
@@ -55,17 +56,20 @@ TEST(TMatrixTest, InversionOfSingularMatrixStopsAndReportsFalse) {
 TEST(TMatrixTest, InversionOfLargerMatrixGivesIdentityProduct) {
     math::TMatrix<float, 6, 6> m;
     for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 6; ++c) m(r, c) = (r == c ? 10.0f : 0.0f) + float((r * 7 + c * 3) % 5) - 2.0f;
+        for (int c = 0; c < 6; ++c)
+            m(r, c) = (r == c ? 10.0f : 0.0f) + float((r * 7 + c * 3) % 5) - 2.0f;
     math::TMatrix<float, 6, 6> inv = m;
     ASSERT_TRUE(inv.inverse());
     const auto product = m * inv;
     for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 6; ++c) EXPECT_NEAR(product(r, c), r == c ? 1.0f : 0.0f, 1e-5);
+        for (int c = 0; c < 6; ++c)
+            EXPECT_NEAR(product(r, c), r == c ? 1.0f : 0.0f, 1e-5);
 }
 
 TEST(TMatrixTest, ProductsAndTransposition) {
     math::TMatrix<float, 2, 3> a;
-    for (int i = 0; i < 6; ++i) a[i] = float(i + 1);  // columns (1,2), (3,4), (5,6)
+    for (int i = 0; i < 6; ++i)
+        a[i] = float(i + 1);  // columns (1,2), (3,4), (5,6)
     const math::TMatrix<float, 3, 2> at = a.transposed();
     EXPECT_EQ(at(2, 1), a(1, 2));
     const Matrix2 aat = a * at;

@@ -11,8 +11,8 @@ TEST(TVectorTest, AngleFollowsAtan2InDegreesWithDeadZone) {
         float x, y, degrees;
     };
     const Case cases[] = {
-        {1, 0, 0},         {0, 1, 90},         {-1, 0, 180},       {0, -1, -90},
-        {0, 0, 0},         {0.00009f, -0.00009f, 0}, {0.00005f, 1, 90}, {1, 1, 45},
+        {1, 0, 0},         {0, 1, 90}, {-1, 0, 180}, {0, -1, -90}, {0, 0, 0}, {0.00009f, -0.00009f, 0},
+        {0.00005f, 1, 90}, {1, 1, 45},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR((TVector<float, 2>(c.x, c.y).angle()), c.degrees, 0.01) << c.x << ", " << c.y;
@@ -53,8 +53,14 @@ TEST(AngleTest, NormalizeAngleEndsWithinHalfTurnWithoutLooping) {
     struct Case {
         float in, out;
     };
-    const Case cases[] = {{0, 0}, {180, 180}, {-180, -180}, {190, -170}, {-190, 170},
-                          {720, 0}, {1e9f, std::remainder(1e9f, 360.0f)}, {3.4e38f, std::remainder(3.4e38f, 360.0f)}};
+    const Case cases[] = {{0, 0},
+                          {180, 180},
+                          {-180, -180},
+                          {190, -170},
+                          {-190, 170},
+                          {720, 0},
+                          {1e9f, std::remainder(1e9f, 360.0f)},
+                          {3.4e38f, std::remainder(3.4e38f, 360.0f)}};
     for (const Case& c : cases) {
         const float r = math::normalizeAngle(c.in);
         EXPECT_FLOAT_EQ(r, c.out) << c.in;

@@ -11,11 +11,13 @@ using math::Vector3f;
 namespace {
 
 void expectNear(const TransMatrixf& a, const TransMatrixf& b, float tolerance = 1e-5f) {
-    for (int i = 0; i < 12; ++i) EXPECT_NEAR(a[i], b[i], tolerance) << "element " << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(a[i], b[i], tolerance) << "element " << i;
 }
 
 void expectNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-5f) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ TEST(TransMatrixTest, InverseMappingOfAPoint) {
 TEST(TransMatrixTest, ElementOrderIsRotationColumnsThenPosition) {
     TransMatrixf t = TransMatrixf::rotationZ(90);
     t.pos() = Vector3f(7, 8, 9);
-    EXPECT_NEAR(t[1], 1.0f, 1e-6);  // R(1,0): the child's x axis is the parent's y
+    EXPECT_NEAR(t[1], 1.0f, 1e-6);   // R(1,0): the child's x axis is the parent's y
     EXPECT_NEAR(t[3], -1.0f, 1e-6);  // R(0,1)
     EXPECT_EQ(t[9], 7);
     EXPECT_EQ(t[11], 9);
@@ -77,17 +79,20 @@ TEST(RodriguesTest, RotationAboutAxis) {
     EXPECT_EQ(math::rodrigues(Vector3f(0.00005f, 0, 0), 45.0f), identity);
     for (const Vector3f& axis : {Vector3f(1, 0, 0), Vector3f(0.3f, -2, 5)}) {
         const math::Matrix3f r = math::rodrigues(axis, 0.0f);
-        for (int i = 0; i < 9; ++i) EXPECT_NEAR(r[i], identity[i], 1e-6);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(r[i], identity[i], 1e-6);
     }
     const math::Matrix3f a = math::rodrigues(Vector3f(0, 0, 2), 90.0f);
     const math::Matrix3f b = math::rodrigues(Vector3f(0, 0, 1), 90.0f);
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(a[i], b[i], 1e-6);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(a[i], b[i], 1e-6);
     expectNear(b * Vector3f(1, 0, 0), Vector3f(0, 1, 0));
 
     // Agrees with the elementary rotations.
     const math::Matrix3f rx = math::rodrigues(Vector3f(1, 0, 0), 33.0f);
     const math::Matrix3f ex = TransMatrixf::rotX(33.0f);
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(rx[i], ex[i], 1e-6);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(rx[i], ex[i], 1e-6);
 }
 
 TEST(RandomTest, StaysInRangeAndSeedsOnlyOnce) {

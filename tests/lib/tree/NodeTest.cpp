@@ -30,7 +30,8 @@ NodePtr make(const std::string& name) {
 
 std::vector<std::string> names(const ItemNode::NodeList& list) {
     std::vector<std::string> out;
-    for (const auto& n : list) out.push_back(n->getName());
+    for (const auto& n : list)
+        out.push_back(n->getName());
     return out;
 }
 
@@ -68,17 +69,17 @@ TEST_F(SmallTreeTest, FindByPathCases) {
         NodePtr expected;
     };
     const Case cases[] = {
-        {c, "", c},                // empty path: the node itself
-        {d, "/", root},            // "/" alone: the root, from however deep
-        {c, "..", nullptr},        // ".." without "/" is an ordinary name
-        {c, "../b", b},            // climbs to the parent
-        {root, "twin", twin1},     // two children of one name: the first added
-        {root, "x/b", nullptr},    // first part names no child
-        {root, "a//b", nullptr},   // an empty part names no child
-        {d, "/a/c/d", d},          // absolute path from deep inside
-        {root, "a/", a},           // final "/" returns the child of that name
+        {c, "", c},               // empty path: the node itself
+        {d, "/", root},           // "/" alone: the root, from however deep
+        {c, "..", nullptr},       // ".." without "/" is an ordinary name
+        {c, "../b", b},           // climbs to the parent
+        {root, "twin", twin1},    // two children of one name: the first added
+        {root, "x/b", nullptr},   // first part names no child
+        {root, "a//b", nullptr},  // an empty part names no child
+        {d, "/a/c/d", d},         // absolute path from deep inside
+        {root, "a/", a},          // final "/" returns the child of that name
         {root, "a/c/d", d},
-        {root, "../a", nullptr},   // ".." at the root leads nowhere
+        {root, "../a", nullptr},  // ".." at the root leads nowhere
     };
     for (const Case& tc : cases) {
         EXPECT_EQ(tc.from->findByPath(tc.path), tc.expected) << tc.path;
@@ -154,7 +155,8 @@ TEST(BinaryNodeTest, SistersAndChildrenKeepOrderAndMother) {
     auto mother = Knot::create(0);
     auto first = Knot::create(1);
     mother->addChild(first);
-    for (int id = 2; id <= 4; ++id) mother->addChild(Knot::create(id));
+    for (int id = 2; id <= 4; ++id)
+        mother->addChild(Knot::create(id));
 
     std::vector<int> order;
     for (auto k = mother->child(); k; k = k->sister()) {
