@@ -1,0 +1,13 @@
+#pragma once
+
+#include "robot/device/effector/InitEffector.h"
+
+namespace robot::device::effector {
+
+/** An init effector by another kind name; it keeps the name "InitEffector". */
+class SingleMatInitEffector : public InitEffector {
+public:
+    SingleMatInitEffector() = default;
+};
+
+}  // namespace robot::device::effector
