@@ -23,6 +23,10 @@ bool Hear::update(const sexp_t* first) {
     const bool teamForm = count >= 4;
     const sexp_t* element = first;
     if (teamForm) {
+        if (!parser::isAtom(first) || parser::atomText(first).empty()) {
+            std::cerr << "[Hear Perception] can not get the team\n";
+            return false;
+        }
         mTeamName = std::string(parser::atomText(first));
         element = parser::nextOf(first);
     }

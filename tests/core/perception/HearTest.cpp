@@ -93,6 +93,7 @@ TEST(HearTest, KeepsOnlyOurRecentWellFormedMessages) {
         {TI_LEFT, "(hear QOR 12.34 -45.2 L20,SD4ICE)", false, "nowTime"},
         {TI_LEFT, "(hear QOR 12.34 self)", false, ""},  // read as an older list: not our letter
         {TI_LEFT, "(hear QOR inf self L34,SD4ICE)", false, kNoTime},
+        {TI_LEFT, "(hear (QOR) 12.34 self L34,SD4ICE)", false, "[Hear Perception] can not get the team\n"},
         {TI_LEFT, "(hear 12 12.34 -45.2 L34,SD4ICE)", false, ""},  // team "12"
     };
     for (const Case& c : cases) {
