@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 
 #include "lib/NumberText.h"
 #include "lib/math/TVector.h"
@@ -10,8 +11,8 @@
 namespace parser {
 
 /**
- * Reads named values out of parsed S-expressions: the formation file's items now, the
- * perception lists later. Stateless; any thread may use it.
+ * Reads named values out of parsed S-expressions: the formation file's items and the
+ * perception lists. Stateless; any thread may use it.
  */
 class SexpParser {
 public:
@@ -30,6 +31,32 @@ public:
         const sexp_t* atom = nextOf(head);
         for (std::size_t i = 0; i < N; ++i, atom = nextOf(atom)) {
             if (!isAtom(atom) || !toFloatStrict(atomText(atom), value[i]))
+                return false;
+        }
+        return true;
+    }
+
+    /**
+     * Reads N consecutive atoms, starting at first, into the components of value in order;
+     * each must read, whole, as a finite number (float or double). Returns false at the first
+     * element that is missing, is a list or is not such a number: the components read before it
+     * keep their new values, the others their old ones. Atoms after the N values are not looked
+     * at.
+     */
+    template <class T, std::size_t N>
+    static bool parseValue(const sexp_t* first, math::TVector<T, N>& value) {
+        static_assert(std::is_same_v<T, float> || std::is_same_v<T, double>,
+                      "parseValue reads float or double components");
+        const sexp_t* atom = first;
+        for (std::size_t i = 0; i < N; ++i, atom = nextOf(atom)) {
+            if (!isAtom(atom))
+                return false;
+            bool ok = false;
+            if constexpr (std::is_same_v<T, float>)
+                ok = toFloatStrict(atomText(atom), value[i]);
+            else
+                ok = toDoubleStrict(atomText(atom), value[i]);
+            if (!ok)
                 return false;
         }
         return true;
