@@ -207,3 +207,12 @@ TEST(PrefixedSocketStreamTest, FailedSendThrowsAndDropsTheTextItFailedOn) {
     stream << "(next)" << net::send;
     EXPECT_EQ(stream.sent, (std::vector<std::string>{frame("(next)")}));
 }
+
+TEST(PrefixedSocketStreamTest, RegistersAsTheOneInstanceWhileItLives) {
+    EXPECT_FALSE(Singleton<Stream>::isRegistered());
+    {
+        Stream stream;
+        EXPECT_TRUE(Singleton<Stream>::isRegistered());
+    }
+    EXPECT_FALSE(Singleton<Stream>::isRegistered()) << "a new link can be made after the old one is gone";
+}
