@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "core/configuration/TempFiles.h"
+#include "support/TempFiles.h"
 #include "lib/net/TCPServerSocket.h"
 #include "support/FakeServer.h"
 

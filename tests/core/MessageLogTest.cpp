@@ -7,7 +7,7 @@
 
 #include "core/MessageLogReader.h"
 #include "core/MessageLogWriter.h"
-#include "core/configuration/TempFiles.h"
+#include "support/TempFiles.h"
 
 namespace {
 

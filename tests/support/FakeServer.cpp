@@ -1,5 +1,5 @@
 // Quoted and beside this file: the support folder is on the include path of its users only.
-#include "FakeServer.h"
+#include "support/FakeServer.h"
 
 #include <poll.h>
 #include <sys/socket.h>

@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "TempFiles.h"
+#include "support/TempFiles.h"
 #include "lib/ClassException.h"
 
 using configuration::Configuration;

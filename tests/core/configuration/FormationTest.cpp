@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFiles.h"
+#include "support/TempFiles.h"
 #include "lib/ClassException.h"
 
 using configuration::Formation;
