@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include <boost/shared_ptr.hpp>
 #include <sfsexp/sexp.h>
+#include <boost/shared_ptr.hpp>
 
 #include "lib/ClassException.h"
 #include "lib/math/TVector.h"
@@ -122,7 +122,8 @@ public:
     // The steps of the language. Each returns true or throws; the node import calls them back.
 
     /** Reads, checks the header of and runs one file, its template bound to templateArgs. */
-    bool import(const std::string& fileName, const sexp_t* templateArgs, const VariableMap& defs, NodePtr node);
+    bool import(const std::string& fileName, const sexp_t* templateArgs, const VariableMap& defs,
+                NodePtr node);
     /** (importScene file args ...) inside a node: e is the element after "importScene". */
     bool importScene(const sexp_t* e, const VariableMap& defs, NodePtr node);
     /** Appends the text of the file below the data directory, comments cut off, lines joined. */
@@ -180,8 +181,8 @@ protected:
                 const sexp_t* args, const VariableMap& defs);
     bool invoke(boost::shared_ptr<device::collider::CCylinderCollider> d, const std::string& cmd,
                 const sexp_t* args, const VariableMap& defs);
-    bool invoke(boost::shared_ptr<device::collider::BoxCollider> d, const std::string& cmd, const sexp_t* args,
-                const VariableMap& defs);
+    bool invoke(boost::shared_ptr<device::collider::BoxCollider> d, const std::string& cmd,
+                const sexp_t* args, const VariableMap& defs);
     bool invoke(boost::shared_ptr<device::collider::TransformCollider> d, const std::string& cmd,
                 const sexp_t* args, const VariableMap& defs);
     bool invoke(boost::shared_ptr<device::collider::CollisionHandler> d, const std::string& cmd,
@@ -198,8 +199,8 @@ protected:
                 const sexp_t* args, const VariableMap& defs);
     bool invoke(boost::shared_ptr<device::effector::BeamEffector> d, const std::string& cmd,
                 const sexp_t* args, const VariableMap& defs);
-    bool invoke(boost::shared_ptr<device::effector::SayEffector> d, const std::string& cmd, const sexp_t* args,
-                const VariableMap& defs);
+    bool invoke(boost::shared_ptr<device::effector::SayEffector> d, const std::string& cmd,
+                const sexp_t* args, const VariableMap& defs);
     bool invoke(boost::shared_ptr<device::effector::AgentSyncEffector> d, const std::string& cmd,
                 const sexp_t* args, const VariableMap& defs);
     bool invoke(boost::shared_ptr<device::effector::UniversalJointEffector> d, const std::string& cmd,

@@ -114,24 +114,24 @@ TEST(RSGImporterServerScenesTest, NaoGivesTwentyTwoHingeJointsWithTheirNamesAndM
     const std::vector<std::string> sensors = {"hj1",  "hj2",  "raj1", "raj2", "raj3", "raj4", "laj1", "laj2",
                                               "laj3", "laj4", "rlj1", "rlj2", "rlj3", "rlj4", "rlj5", "rlj6",
                                               "llj1", "llj2", "llj3", "llj4", "llj5", "llj6"};
-    const std::vector<std::string> effectors = {"he1",  "he2",  "rae1", "rae2", "rae3", "rae4", "lae1", "lae2",
-                                                "lae3", "lae4", "rle1", "rle2", "rle3", "rle4", "rle5", "rle6",
-                                                "lle1", "lle2", "lle3", "lle4", "lle5", "lle6"};
+    const std::vector<std::string> effectors = {
+        "he1",  "he2",  "rae1", "rae2", "rae3", "rae4", "lae1", "lae2", "lae3", "lae4", "rle1",
+        "rle2", "rle3", "rle4", "rle5", "rle6", "lle1", "lle2", "lle3", "lle4", "lle5", "lle6"};
     EXPECT_EQ(s.jointSensors, sensors);
     EXPECT_EQ(s.jointEffectors, effectors);
     EXPECT_EQ(s.otherSensors,
-              (std::vector<std::string>{"TimePerceptor", "GameStatePerceptor", "HearPerceptor", "torso", "torso",
-                                        "RestrictedVisionSensor", "rf", "lf"}));
+              (std::vector<std::string>{"TimePerceptor", "GameStatePerceptor", "HearPerceptor", "torso",
+                                        "torso", "RestrictedVisionSensor", "rf", "lf"}));
     EXPECT_EQ(s.otherEffectors,
               (std::vector<std::string>{"InitEffector", "BeamEffector", "SayEffector", "AgentSyncEffector"}));
 
     const std::map<std::string, float> masses = {
-        {"body", 1.2171f},    {"neck", 0.05f},       {"head", 0.35f},    {"rshoulder", 0.07f},
-        {"rupperarm", 0.15f}, {"relbow", 0.035f},    {"rlowerarm", 0.2f}, {"lshoulder", 0.07f},
-        {"lupperarm", 0.15f}, {"lelbow", 0.035f},    {"llowerarm", 0.2f}, {"rhip1", 0.09f},
-        {"rhip2", 0.125f},    {"rthigh", 0.275f},    {"rshank", 0.225f},  {"rankle", 0.125f},
-        {"rfoot", 0.2f},      {"lhip1", 0.09f},      {"lhip2", 0.125f},   {"lthigh", 0.275f},
-        {"lshank", 0.225f},   {"lankle", 0.125f},    {"lfoot", 0.2f}};
+        {"body", 1.2171f},    {"neck", 0.05f},    {"head", 0.35f},     {"rshoulder", 0.07f},
+        {"rupperarm", 0.15f}, {"relbow", 0.035f}, {"rlowerarm", 0.2f}, {"lshoulder", 0.07f},
+        {"lupperarm", 0.15f}, {"lelbow", 0.035f}, {"llowerarm", 0.2f}, {"rhip1", 0.09f},
+        {"rhip2", 0.125f},    {"rthigh", 0.275f}, {"rshank", 0.225f},  {"rankle", 0.125f},
+        {"rfoot", 0.2f},      {"lhip1", 0.09f},   {"lhip2", 0.125f},   {"lthigh", 0.275f},
+        {"lshank", 0.225f},   {"lankle", 0.125f}, {"lfoot", 0.2f}};
     ASSERT_EQ(s.bodyMass.size(), masses.size());
     for (const auto& [frame, mass] : masses)
         EXPECT_FLOAT_EQ(s.bodyMass[frame], mass) << frame;
@@ -141,8 +141,8 @@ TEST(RSGImporterServerScenesTest, NaoGivesTwentyTwoHingeJointsWithTheirNamesAndM
     const auto neck = jointAt(imported.root, "spacenao/neck/HingeJoint");
     ASSERT_TRUE(neck);
     EXPECT_EQ(neck->getBody1()->getName(), "ccylinderBody");
-    EXPECT_EQ(neck->getBody2(), boost::dynamic_pointer_cast<Body>(
-                                    imported.root->findByPath("spacenao/body/boxBody")->data()));
+    EXPECT_EQ(neck->getBody2(),
+              boost::dynamic_pointer_cast<Body>(imported.root->findByPath("spacenao/body/boxBody")->data()));
     EXPECT_FLOAT_EQ(neck->getLowStopDeg(0), -120);
     EXPECT_FLOAT_EQ(neck->getHighStopDeg(0), 120);
     EXPECT_EQ(neck->DOF(0).mAxis, (math::TVector<float, 3>(0, 0, 1)));
@@ -161,7 +161,8 @@ TEST(RSGImporterServerScenesTest, NaoGivesTwentyTwoHingeJointsWithTheirNamesAndM
     const auto space = boost::dynamic_pointer_cast<Space>(imported.root->findByPath("spacenao")->data());
     ASSERT_TRUE(space);
     EXPECT_TRUE(space->isInnerCollisionDisabled());
-    const auto torso = boost::dynamic_pointer_cast<Transform>(imported.root->findByPath("spacenao/body")->data());
+    const auto torso =
+        boost::dynamic_pointer_cast<Transform>(imported.root->findByPath("spacenao/body")->data());
     ASSERT_TRUE(torso);
     EXPECT_EQ(torso->getLocalMat().pos(), (math::TVector<float, 3>(0, -1, 1.5f)));
 }
@@ -186,16 +187,17 @@ TEST(RSGImporterServerScenesTest, SoccerBot056GivesHingeUniversalAndFixedJoints)
     EXPECT_EQ(s.jointEffectors,
               (std::vector<std::string>{"lae1_2", "rae1_2", "lae3", "rae3", "lae4", "rae4", "lle1", "rle1",
                                         "lle2_3", "rle2_3", "lle4", "rle4", "lle5_6", "rle5_6"}));
-    EXPECT_EQ(s.otherSensors, (std::vector<std::string>{"TimePerceptor", "GameStatePerceptor", "HearPerceptor",
-                                                        "torso", "Camera", "VisionPerceptor", "lf", "rf"}));
+    EXPECT_EQ(s.otherSensors,
+              (std::vector<std::string>{"TimePerceptor", "GameStatePerceptor", "HearPerceptor", "torso",
+                                        "Camera", "VisionPerceptor", "lf", "rf"}));
     EXPECT_EQ(s.otherEffectors, (std::vector<std::string>{"InitEffector", "BeamEffector", "SayEffector"}));
 
     const std::map<std::string, float> masses = {
-        {"body", 1.2f},           {"lowerTorso", 0.6f},     {"head", 0.3f},          {"leftshoulder", 0.5f},
-        {"rightshoulder", 0.5f},  {"leftupperarm", 0.2f},   {"rightupperarm", 0.2f}, {"leftlowerarm", 0.2f},
-        {"rightlowerarm", 0.2f},  {"lefthand1", 0.075f},    {"lefthand3", 0.05f},    {"righthand1", 0.075f},
-        {"righthand3", 0.05f},    {"lefthip", 0.1f},        {"righthip", 0.1f},      {"leftthigh", 0.25f},
-        {"rightthigh", 0.25f},    {"leftshank", 0.25f},     {"rightshank", 0.25f},   {"leftfoot", 0.1f},
+        {"body", 1.2f},          {"lowerTorso", 0.6f},   {"head", 0.3f},          {"leftshoulder", 0.5f},
+        {"rightshoulder", 0.5f}, {"leftupperarm", 0.2f}, {"rightupperarm", 0.2f}, {"leftlowerarm", 0.2f},
+        {"rightlowerarm", 0.2f}, {"lefthand1", 0.075f},  {"lefthand3", 0.05f},    {"righthand1", 0.075f},
+        {"righthand3", 0.05f},   {"lefthip", 0.1f},      {"righthip", 0.1f},      {"leftthigh", 0.25f},
+        {"rightthigh", 0.25f},   {"leftshank", 0.25f},   {"rightshank", 0.25f},   {"leftfoot", 0.1f},
         {"rightfoot", 0.1f}};
     ASSERT_EQ(s.bodyMass.size(), masses.size());
     for (const auto& [frame, mass] : masses)
@@ -224,21 +226,22 @@ TEST(RSGImporterServerScenesTest, SoccerBot058GivesUniversalJointsAndCompoundHan
     EXPECT_EQ(s.jointAxes, 22);
     EXPECT_EQ(s.joinedBodies, 15);
     EXPECT_EQ(s.jointSensors,
-              (std::vector<std::string>{"hj", "laj1_2", "raj1_2", "laj3", "raj3", "laj4", "raj4", "llj1", "rlj1",
-                                        "llj2_3", "rlj2_3", "llj4", "rlj4", "llj5_6", "rlj5_6"}));
+              (std::vector<std::string>{"hj", "laj1_2", "raj1_2", "laj3", "raj3", "laj4", "raj4", "llj1",
+                                        "rlj1", "llj2_3", "rlj2_3", "llj4", "rlj4", "llj5_6", "rlj5_6"}));
     EXPECT_EQ(s.jointEffectors,
-              (std::vector<std::string>{"he", "lae1_2", "rae1_2", "lae3", "rae3", "lae4", "rae4", "lle1", "rle1",
-                                        "lle2_3", "rle2_3", "lle4", "rle4", "lle5_6", "rle5_6"}));
-    EXPECT_EQ(s.otherSensors, (std::vector<std::string>{"TimePerceptor", "GameStatePerceptor", "HearPerceptor",
-                                                        "torso", "VisionPerceptor", "lf", "rf"}));
+              (std::vector<std::string>{"he", "lae1_2", "rae1_2", "lae3", "rae3", "lae4", "rae4", "lle1",
+                                        "rle1", "lle2_3", "rle2_3", "lle4", "rle4", "lle5_6", "rle5_6"}));
+    EXPECT_EQ(s.otherSensors,
+              (std::vector<std::string>{"TimePerceptor", "GameStatePerceptor", "HearPerceptor", "torso",
+                                        "VisionPerceptor", "lf", "rf"}));
     EXPECT_EQ(s.otherEffectors, (std::vector<std::string>{"InitEffector", "BeamEffector", "SayEffector"}));
 
     // A hand is the lower arm's box plus two hand boxes added to the same body.
     const std::map<std::string, float> masses = {
-        {"body", 1.8f},          {"head", 0.3f},        {"leftshoulder", 0.5f}, {"rightshoulder", 0.5f},
-        {"leftupperarm", 0.2f},  {"rightupperarm", 0.2f}, {"lhand", 0.325f},    {"rhand", 0.325f},
-        {"lefthip", 0.1f},       {"righthip", 0.1f},    {"leftthigh", 0.25f},   {"rightthigh", 0.25f},
-        {"leftshank", 0.25f},    {"rightshank", 0.25f}, {"lfoot", 0.1f},        {"rfoot", 0.1f}};
+        {"body", 1.8f},         {"head", 0.3f},          {"leftshoulder", 0.5f}, {"rightshoulder", 0.5f},
+        {"leftupperarm", 0.2f}, {"rightupperarm", 0.2f}, {"lhand", 0.325f},      {"rhand", 0.325f},
+        {"lefthip", 0.1f},      {"righthip", 0.1f},      {"leftthigh", 0.25f},   {"rightthigh", 0.25f},
+        {"leftshank", 0.25f},   {"rightshank", 0.25f},   {"lfoot", 0.1f},        {"rfoot", 0.1f}};
     ASSERT_EQ(s.bodyMass.size(), masses.size());
     for (const auto& [frame, mass] : masses)
         EXPECT_FLOAT_EQ(s.bodyMass[frame], mass) << frame;
