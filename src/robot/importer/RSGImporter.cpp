@@ -118,7 +118,11 @@ int listDepth(const std::string& text) {
 
 RSGImporter::RSGImporter() : RSGImporter(QOR_SERVER_DATA_DIR) {}
 
-RSGImporter::RSGImporter(std::string dataDir) : mDataDir(std::move(dataDir)) {}
+RSGImporter::RSGImporter(std::string dataDir) : mDataDir(std::move(dataDir)) {
+    // File names are joined to the directory as written.
+    if (!mDataDir.empty() && mDataDir.back() != '/')
+        mDataDir += '/';
+}
 
 RSGImporter::~RSGImporter() = default;
 

@@ -101,7 +101,7 @@ public:
 
     /** Reads scene files below the server's data directory (QOR_SERVER_DATA_DIR). */
     RSGImporter();
-    /** Reads scene files below dataDir, which ends with "/". */
+    /** Reads scene files below dataDir; a missing trailing "/" is added. */
     explicit RSGImporter(std::string dataDir);
     RSGImporter(const RSGImporter&) = delete;
     RSGImporter& operator=(const RSGImporter&) = delete;
@@ -119,19 +119,9 @@ public:
     /** The node of the device created last; empty before the first one. */
     const NodePtr& getCurrentNode() const { return mCurrentNode; }
 
-    // The steps of the language. Each returns true or throws; the node import calls them back.
+    // The evaluation steps of the language, on parsed expressions and a scope. Each returns true
+    // (or its value) or throws.
 
-    /** Reads, checks the header of and runs one file, its template bound to templateArgs. */
-    bool import(const std::string& fileName, const sexp_t* templateArgs, const VariableMap& defs,
-                NodePtr node);
-    /** (importScene file args ...) inside a node: e is the element after "importScene". */
-    bool importScene(const sexp_t* e, const VariableMap& defs, NodePtr node);
-    /** Appends the text of the file below the data directory, comments cut off, lines joined. */
-    bool readFile(const std::string& fileName, std::string& text) const;
-    /** Accepts (RSG 0 1). */
-    bool importHeader(const sexp_t* e) const;
-    /** Runs the top-level forms of a file's body. */
-    bool importRSG_0_1(const sexp_t* body, const sexp_t* templateArgs, const VariableMap& defs, NodePtr node);
     /** (def $name value): e is the element after "def". */
     bool define(const sexp_t* e, VariableMap& defs) const;
     /** (templ p1 p2 ...): binds the parameters from params on to the arguments from args on. */
@@ -151,6 +141,19 @@ public:
     bool calVector3f(const sexp_t* e, const VariableMap& defs, math::TVector<float, 3>& out) const;
 
 protected:
+    // Reading and running files; each returns true or throws.
+
+    /** Reads, checks the header of and runs one file, its template bound to templateArgs. */
+    bool import(const std::string& fileName, const sexp_t* templateArgs, const VariableMap& defs,
+                NodePtr node);
+    /** (importScene file args ...) inside a node: e is the element after "importScene". */
+    bool importScene(const sexp_t* e, const VariableMap& defs, NodePtr node);
+    /** Appends the text of the file below the data directory, comments cut off, lines joined. */
+    bool readFile(const std::string& fileName, std::string& text) const;
+    /** Accepts (RSG 0 1). */
+    bool importHeader(const sexp_t* e) const;
+    /** Runs the top-level forms of a file's body. */
+    bool importRSG_0_1(const sexp_t* body, const sexp_t* templateArgs, const VariableMap& defs, NodePtr node);
     /** (nd Kind form ...): kind is the element after "nd". */
     bool importNode(const sexp_t* kind, const VariableMap& defs, NodePtr parent);
     /** Creates one T below parent and runs the node's forms from form on in the node scope defs. */

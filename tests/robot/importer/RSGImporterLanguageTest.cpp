@@ -354,6 +354,11 @@ TEST(RSGImporterLanguageTest, FindsFilesOnlyBelowTheDataDirectory) {
         EXPECT_EQ(imported.error, c.error) << c.file;
     }
 
+    // A data directory given without its final "/" gets one.
+    std::string withoutSlash = dir.path();
+    withoutSlash.pop_back();
+    EXPECT_EQ(importFile(withoutSlash, "sub/part.rsg").error, "");
+
     // Included scenes are looked up the same way.
     dir.write("climb.rsg", scene("(nd Transform (importScene ../x.rsg))"));
     EXPECT_EQ(importFile(dir.path(), "climb.rsg").error,
