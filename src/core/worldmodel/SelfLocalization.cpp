@@ -20,8 +20,10 @@ constexpr double kDegenerate = 0.0001;
 /**
  * Below this ratio of the volume spanned by the vectors from the camera to three flags to the
  * product of their lengths, the camera lies in the flags' plane for all the rotation can tell.
- * Seen from the field, real triples stay above 0.01 (flags 0.8 m apart in height, at most
- * 22 m away).
+ * Seen from the field the ratio stays far above: about 0.05 for the robot of the recordings
+ * (3 m into its own half, the far goal line's flags), 0.005 for a camera at the own goal seeing
+ * a post pair and a corner flag of the far goal line, 0.009 for a camera 5 cm above the centre
+ * spot seeing three corner flags.
  */
 constexpr double kMinRotationVolume = 1e-4;
 /**

@@ -19,6 +19,10 @@ namespace core {
  *
  * A position or rotation that comes out as no number never reaches the state: such a result is
  * dropped and the previous value kept.
+ *
+ * Per accepted perception the world model calls, in this order: localization (after the
+ * perception history is updated, before forward kinematics from the camera pose), then
+ * BallTracker::updateBall and PlayerTracker::updatePlayers with the pose found here.
  */
 class SelfLocalization {
 public:
