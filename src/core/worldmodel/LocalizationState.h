@@ -1,0 +1,31 @@
+#pragma once
+
+#include "lib/math/TMatrix.h"
+#include "lib/math/TVector.h"
+
+namespace core {
+
+/**
+ * Where the camera (the vision sensor on the head) is and how it is turned, as
+ * SelfLocalization::localization keeps it from one update to the next. Owned by the world model,
+ * think thread only. Metres, seconds and degrees in the own-side field frame.
+ */
+struct LocalizationState {
+    /** Camera position: the last fix by vision, or dead reckoning after a vision with too few flags. */
+    math::Vector3f mMyVisionPos;
+    /**
+     * Camera rotation: its columns are the camera axes in the field frame (local y looks ahead,
+     * z up). All zero until the first vision with three static flags.
+     */
+    math::Matrix3f mVisionSensorRotation;
+    /** Camera velocity between the last two fixes, m/s. */
+    math::Vector3f mMyVel;
+    /** Direction of the camera's forward axis: atan2Deg(R11, R01) of the rotation. */
+    float mMyHeading = 0;
+    /** Camera position by dead reckoning from the accelerometer; every fix restarts it. */
+    math::Vector3f mDeadReckoningPos;
+    /** Dead-reckoning steps since the last fix. */
+    int mIntegrationCount = 0;
+};
+
+}  // namespace core

@@ -1,0 +1,355 @@
+#include "core/worldmodel/SelfLocalization.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "lib/math/Angle.h"
+#include "lib/math/TransMatrix.h"
+
+namespace core {
+
+namespace {
+
+using Vector3d = math::TVector<double, 3>;
+using Matrix3d = math::TMatrix<double, 3, 3>;
+using Vision = perception::Vision;
+
+/** Below this the flags count as lying on one line seen from above, and two y as equal. */
+constexpr double kDegenerate = 0.0001;
+/**
+ * Below this ratio of the volume spanned by the vectors from the camera to three flags to the
+ * product of their lengths, the camera lies in the flags' plane for all the rotation can tell.
+ * Seen from the field the ratio stays far above: about 0.05 for the robot of the recordings
+ * (3 m into its own half, the far goal line's flags), 0.005 for a camera at the own goal seeing
+ * a post pair and a corner flag of the far goal line, 0.009 for a camera 5 cm above the centre
+ * spot seeing three corner flags.
+ */
+constexpr double kMinRotationVolume = 1e-4;
+/**
+ * The server's distance noise is Gaussian with a standard deviation of 0.0965 percent of the
+ * distance: a distance error of e percent has the log-likelihood -e^2 / (2 x 0.0965^2).
+ */
+constexpr double kDistanceLogLikelihood = -53.692715;
+
+Vector3d toDouble(const math::Vector3f& v) {
+    return Vector3d(static_cast<double>(v.x()), static_cast<double>(v.y()), static_cast<double>(v.z()));
+}
+
+math::Vector3f toFloat(const Vector3d& v) {
+    return math::Vector3f(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
+}
+
+int sign(double v) {
+    return (v > 0) - (v < 0);
+}
+
+/** The entry of fid, or zero when the map lacks it. */
+const math::Vector3f& reading(const std::map<Vision::FID, math::Vector3f>& readings, Vision::FID fid) {
+    static const math::Vector3f zero;
+    const auto it = readings.find(fid);
+    return it == readings.end() ? zero : it->second;
+}
+
+/**
+ * The static flags of the vision that have a complete reading, in FID order. A flag entry
+ * without its polar values says nothing about where the camera is.
+ */
+int collectFlags(const Vision& vision, Vision::FID (&flags)[8]) {
+    int n = 0;
+    for (const auto& entry : vision.mObjectRelPos) {
+        if (!Vision::isStaticFlag(entry.first))
+            break;  // the static flags are the lowest identifiers
+        flags[n++] = entry.first;
+    }
+    return n;
+}
+
+}  // namespace
+
+void SelfLocalization::localization(const Input& in, LocalizationState& state) {
+    Vision::FID flags[8];
+    const int n = in.vision ? collectFlags(*in.vision, flags) : 0;
+    if (n <= 1)
+        state.mDeadReckoningPos = calMyGlobalPosByInte(in.bodyAngles, in.acc, state);
+
+    if (in.vision && n < 2) {
+        state.mMyVisionPos = state.mDeadReckoningPos;
+    } else if (in.vision) {
+        const std::optional<Vector3f> fix =
+            n == 2 ? calcVisionSensorPositionWith2Flags(*in.vision, state.mDeadReckoningPos)
+                   : calcVisionSensorPosition(*in.vision);
+        if (fix && math::isFinite(*fix)) {
+            const Vector3f& p = *fix;
+            state.mIntegrationCount = 0;
+            state.mDeadReckoningPos = p;
+            const float interval = in.time - mLastFixTime;
+            if (mHaveFix && interval > kMinVelocityInterval) {
+                const Vector3f velocity = (p - state.mMyVisionPos) / interval;
+                if (math::isFinite(velocity))
+                    state.mMyVel = velocity;
+            }
+            state.mMyVisionPos = p;
+            mHaveFix = true;
+            mLastFixTime = in.time;
+            if (n >= 3) {
+                const std::optional<Matrix3f> rotation =
+                    calcVisionSensorRotation(p, *in.vision, flags[0], flags[1], flags[2]);
+                if (rotation)
+                    state.mVisionSensorRotation = *rotation;
+            }
+        }
+    }
+    const Matrix3f& r = state.mVisionSensorRotation;
+    state.mMyHeading = math::atan2Deg(r(1, 1), r(0, 1));
+}
+
+std::optional<SelfLocalization::Vector3f> SelfLocalization::calcVisionSensorPositionWith2Flags(
+    const Vision& vision, const Vector3f& fallback) {
+    Vision::FID flags[8];
+    const int n = collectFlags(vision, flags);
+    Vector3f sum;
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const Vector3f p = calcVisionPositionWithTwoFlags(vision, flags[i], flags[j], fallback);
+            if (!math::isFinite(p))
+                continue;
+            sum += p;
+            ++count;
+        }
+    if (count == 0)
+        return std::nullopt;
+    return sum * (1.0f / static_cast<float>(count));
+}
+
+std::optional<SelfLocalization::Vector3f> SelfLocalization::calcVisionSensorPosition(const Vision& vision) {
+    Vision::FID flags[8];
+    const int n = collectFlags(vision, flags);
+    // At most 56 triples of 8 flags.
+    Vector3f found[56];
+    double logLikelihood[56];
+    int count = 0;
+    double best = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            for (int k = j + 1; k < n; ++k) {
+                const Vector3f p = calcVisionPositionWithThreeFlags(vision, flags[i], flags[j], flags[k]);
+                if (!math::isFinite(p))
+                    continue;
+                found[count] = p;
+                logLikelihood[count] = calcLogLikelihood(vision, p);
+                best = std::max(best, logLikelihood[count]);
+                ++count;
+            }
+    if (count == 0)
+        return std::nullopt;
+    // Weights relative to the likeliest triple, so that none underflows as a whole; readings so
+    // odd that no likelihood is a number leave every triple the same weight.
+    Vector3d sum;
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        const double weight = std::isfinite(best) ? std::exp(logLikelihood[i] - best) : 1.0;
+        sum += toDouble(found[i]) * weight;
+        total += weight;
+    }
+    return toFloat(sum * (1.0 / total));
+}
+
+double SelfLocalization::calcLogLikelihood(const Vision& vision, const Vector3f& pos) {
+    double sum = 0;
+    for (const auto& entry : vision.mObjectRelPos) {
+        if (!Vision::isStaticFlag(entry.first))
+            break;
+        const double d = reading(vision.mObjectPol, entry.first)[0];
+        if (!(d > 0))
+            continue;
+        const double error =
+            100.0 * ((toDouble(pos) - toDouble(reading(Vision::mFlagGlobalPos, entry.first))).length() - d) /
+            d;
+        sum += kDistanceLogLikelihood * error * error;
+    }
+    return sum;
+}
+
+SelfLocalization::Vector3f SelfLocalization::calcVisionPositionWithTwoFlags(const Vision& vision, FID f1,
+                                                                            FID f2,
+                                                                            const Vector3f& fallback) {
+    return calcVisionPositionWithTwoFlags(reading(Vision::mFlagGlobalPos, f1), reading(vision.mObjectPol, f1),
+                                          reading(Vision::mFlagGlobalPos, f2), reading(vision.mObjectPol, f2),
+                                          fallback);
+}
+
+SelfLocalization::Vector3f SelfLocalization::calcVisionPositionWithTwoFlags(const Vector3f& g1,
+                                                                            const Vector3f& pol1,
+                                                                            const Vector3f& g2,
+                                                                            const Vector3f& pol2,
+                                                                            const Vector3f& fallback) {
+    const Vector3d a = toDouble(g1);
+    const Vector3d b = toDouble(g2);
+    const double d1 = pol1[0];
+    const double d2 = pol2[0];
+    const double h = kCameraHeight;
+    // Both circles at height h meet on the line y = m + o x; it is undefined for flags of equal y.
+    if (std::fabs(a.y() - b.y()) < kDegenerate)
+        return fallback;
+    const double f = d1 * d1 - a.x() * a.x() - a.y() * a.y() - (a.z() - h) * (a.z() - h);
+    const double m =
+        (d2 * d2 - b.x() * b.x() - b.y() * b.y() - (b.z() - h) * (b.z() - h) - f) / (2 * (a.y() - b.y()));
+    const double o = (b.x() - a.x()) / (a.y() - b.y());
+    const double t = o * o + 1;
+    const double r = 2 * m * o - 2 * a.x() - 2 * a.y() * o;
+    double disc = r * r - 4 * t * (m * m - 2 * a.y() * m - f);
+    if (disc < 0)
+        disc = 0;
+    const auto inField = [m, o](double x) {
+        return std::fabs(x) < kFieldHalfLength && std::fabs(m + o * x) < kFieldHalfWidth;
+    };
+    for (const double x : {(std::sqrt(disc) - r) / (2 * t), (-r - std::sqrt(disc)) / (2 * t)}) {
+        if (inField(x))
+            return Vector3f(static_cast<float>(x), static_cast<float>(m + o * x), kCameraHeight);
+    }
+    return fallback;
+}
+
+SelfLocalization::Vector3f SelfLocalization::calcVisionPositionWithThreeFlags(const Vision& vision, FID f1,
+                                                                              FID f2, FID f3) {
+    return calcVisionPositionWithThreeFlags(
+        reading(Vision::mFlagGlobalPos, f1), reading(vision.mObjectPol, f1),
+        reading(vision.mObjectRelPos, f1), reading(Vision::mFlagGlobalPos, f2),
+        reading(vision.mObjectPol, f2), reading(vision.mObjectRelPos, f2),
+        reading(Vision::mFlagGlobalPos, f3), reading(vision.mObjectPol, f3),
+        reading(vision.mObjectRelPos, f3));
+}
+
+SelfLocalization::Vector3f SelfLocalization::calcVisionPositionWithThreeFlags(
+    const Vector3f& g1f, const Vector3f& pol1, const Vector3f& l1f, const Vector3f& g2f, const Vector3f& pol2,
+    const Vector3f& l2f, const Vector3f& g3f, const Vector3f& pol3, const Vector3f& l3f) {
+    // Double precision: the two roots are the camera and its mirror image in the flags' plane,
+    // and they lie close together when the camera is near that plane.
+    const Vector3d g1 = toDouble(g1f), g2 = toDouble(g2f), g3 = toDouble(g3f);
+    const double d1 = pol1[0], d2 = pol2[0], d3 = pol3[0];
+    const double x1 = g1.x(), y1 = g1.y(), z1 = g1.z();
+
+    // Sphere 1 subtracted from spheres 2 and 3: two planes B x + G y + Az z = K, H x + E y + M z = Q.
+    const double B = 2 * (x1 - g2.x()), G = 2 * (y1 - g2.y()), Az = 2 * (z1 - g2.z());
+    const double H = 2 * (x1 - g3.x()), E = 2 * (y1 - g3.y()), M = 2 * (z1 - g3.z());
+    const double P = d1 * d1 - g1.squareLength();
+    const double K = d2 * d2 - g2.squareLength() - P;
+    const double Q = d3 * d3 - g3.squareLength() - P;
+
+    // Their line: x(z) = (R - N z) / I, y(z) = (S z - U) / I; put into sphere 1.
+    const double I = B * E - G * H;
+    const double N = Az * E - G * M;
+    const double R = E * K - G * Q;
+    const double S = Az * H - B * M;
+    const double U = H * K - B * Q;
+    const double A2 = I * I + N * N + S * S;
+    const double A1 = 2 * (x1 * I * N - N * R - S * U - y1 * I * S - z1 * I * I);
+    const double A0 = R * R + U * U - 2 * x1 * I * R + 2 * y1 * I * U - P * I * I;
+    double disc = A1 * A1 - 4 * A2 * A0;
+    if (disc < 0)
+        disc = 0;
+    const double zr1 = (std::sqrt(disc) - A1) / (2 * A2);
+    const double zr2 = (-A1 - std::sqrt(disc)) / (2 * A2);
+
+    Vector3d c1, c2;
+    if (std::fabs(I) >= kDegenerate) {
+        c1 = Vector3d((R - N * zr1) / I, (S * zr1 - U) / I, zr1);
+        c2 = Vector3d((R - N * zr2) / I, (S * zr2 - U) / I, zr2);
+    } else {
+        // The flags lie on one line seen from above (x = +-9): y and z come from the planes,
+        // x from sphere 1 on either side of the flags' line.
+        const double yr1 = (Q - M * zr1) / E;
+        const double yr2 = (Q - M * zr2) / E;
+        const auto offset = [&](double y, double z) {
+            return std::sqrt(d1 * d1 - (y - y1) * (y - y1) - (z - z1) * (z - z1));
+        };
+        if ((zr1 - zr2) * (zr1 - zr2) + (yr1 - yr2) * (yr1 - yr2) < kDegenerate) {
+            const double s = offset(yr1, zr1);
+            c1 = Vector3d(x1 + s, yr1, zr1);
+            c2 = Vector3d(x1 - s, yr2, zr2);
+        } else {
+            const auto nearerSphere2 = [&](double y, double z) {
+                const double s = offset(y, z);
+                const auto miss = [&](double x) {
+                    const Vector3d c(x, y, z);
+                    return std::fabs((c - g2).squareLength() - d2 * d2);
+                };
+                return Vector3d(miss(x1 + s) <= miss(x1 - s) ? x1 + s : x1 - s, y, z);
+            };
+            c1 = nearerSphere2(yr1, zr1);
+            c2 = nearerSphere2(yr2, zr2);
+        }
+    }
+
+    // Handedness: the true camera sees the flags turn the way their local positions do; its
+    // mirror image sees them turn the other way.
+    const Vector3d l1 = toDouble(l1f), l2 = toDouble(l2f), l3 = toDouble(l3f);
+    const double t1 = math::cross(Vector3d(g2 - g1), Vector3d(g3 - g1)).dot(g1 - c1);
+    const double t2 = l1.dot(math::cross(Vector3d(l2 - l1), Vector3d(l3 - l1)));
+    return toFloat(sign(t1) == sign(t2) ? c1 : c2);
+}
+
+std::optional<SelfLocalization::Matrix3f> SelfLocalization::calcVisionSensorRotation(const Vector3f& p,
+                                                                                     const Vision& vision,
+                                                                                     FID f1, FID f2, FID f3) {
+    Matrix3d toFlags;  // columns: field vectors from the camera to the flags
+    Matrix3d local;    // columns: the flags' local positions
+    const FID flags[3] = {f1, f2, f3};
+    for (std::size_t c = 0; c < 3; ++c) {
+        const Vector3d toFlag = toDouble(reading(Vision::mFlagGlobalPos, flags[c])) - toDouble(p);
+        const Vector3d l = toDouble(reading(vision.mObjectRelPos, flags[c]));
+        for (std::size_t r = 0; r < 3; ++r) {
+            toFlags(r, c) = toFlag[r];
+            local(r, c) = l[r];
+        }
+    }
+    const auto column = [&toFlags](std::size_t c) {
+        return Vector3d(toFlags(0, c), toFlags(1, c), toFlags(2, c));
+    };
+    const double volume = std::fabs(column(0).dot(math::cross(column(1), column(2))));
+    const double scale = column(0).length() * column(1).length() * column(2).length();
+    if (!(volume > kMinRotationVolume * scale))
+        return std::nullopt;
+    if (!toFlags.inverse())
+        return std::nullopt;
+    // l = R^T (g - p) for every flag, so R^T = L D^-1.
+    const Matrix3d rotation = (local * toFlags).transposed();
+    Matrix3f result;
+    for (std::size_t i = 0; i < 9; ++i) {
+        if (!std::isfinite(rotation[i]))
+            return std::nullopt;
+        result[i] = static_cast<float>(rotation[i]);
+    }
+    return result;
+}
+
+SelfLocalization::Vector3f SelfLocalization::calMyGlobalPosByInte(const Vector3f& bodyAngles,
+                                                                  const Vector3f& acc,
+                                                                  LocalizationState& state) {
+    if (state.mIntegrationCount == 0) {
+        mInteVel = state.mMyVel;
+        mIntePos = state.mMyVisionPos;
+    }
+    if (math::isFinite(bodyAngles) && math::isFinite(acc)) {
+        using Trans = math::TransMatrix<float>;
+        const Matrix3f r =
+            Trans::rotZ(bodyAngles[2]) * Trans::rotY(bodyAngles[1]) * Trans::rotX(bodyAngles[0]);
+        const Vector3f w = r * acc - Vector3f(0.0f, 0.0f, kGravity);
+        const Vector3f vel = mInteVel + w * kStep;
+        Vector3f pos = mIntePos;
+        pos.x() += kStep * vel.x();
+        pos.y() += kStep * vel.y();
+        // The height follows the unrotated vertical reading: 0.6 m when standing still.
+        pos.z() = acc.z() * kHeightScale / kGravity;
+        if (math::isFinite(vel) && math::isFinite(pos)) {
+            mInteVel = vel;
+            mIntePos = pos;
+        }
+    }
+    ++state.mIntegrationCount;
+    return mIntePos;
+}
+
+}  // namespace core
