@@ -83,8 +83,8 @@ inline std::string universal(const std::string& mother, const std::string& perce
 }
 
 /**
- * A leg of six links under a torso, all hinges, positioned like a small humanoid leg with a
- * bent knee, so the inverse kinematics has a well-conditioned start.
+ * A torso with one leg of six links hung on hinges that turn all the way round, laid out like a
+ * humanoid's leg: hip yaw, hip roll, hip pitch, knee, ankle pitch, ankle roll.
  */
 inline std::string legScene() {
     return importertest::scene(

@@ -80,6 +80,16 @@ TEST(SkeletonTest, SceneWithoutBonesIsAnError) {
     EXPECT_NE(message.find("has no skeleton"), std::string::npos) << message;
 }
 
+TEST(SkeletonTest, SceneWithTooManyBonesIsAnError) {
+    // Every pass over the tree, and its release, nests as deep as the tree: a scene may not make
+    // it arbitrarily large.
+    std::string links = link("torso", "0 0 1", 1.0f);
+    for (std::size_t i = 0; i < Humanoid::MAX_BONES; ++i)
+        links += link("l" + std::to_string(i), "0 0 0", 0.01f, hinge("torso", "0 0 0", "1 0 0"));
+    const std::string message = buildError(scene(links));
+    EXPECT_NE(message.find("has more than 1024 bones"), std::string::npos) << message;
+}
+
 TEST(SkeletonTest, SecondBodyIsReportedAndTheFirstCounts) {
     const std::string twoBodies =
         "(nd Transform (setName Q) (nd Body (setName first) (setBox 2 1 1 1)) (nd Body (setName second) "
