@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace humanoidtest {
+
+/** True when the server's data directory holds the model file; tests skip otherwise. */
+inline bool serverHas(const std::string& modelFile) {
+    return std::filesystem::exists(std::string(QOR_SERVER_DATA_DIR) + modelFile);
+}
+
+/** Builds model M from the server's files, its start-up lines captured into output. */
+template <class M>
+std::unique_ptr<M> buildQuietly(std::string* output = nullptr) {
+    testing::internal::CaptureStdout();
+    std::unique_ptr<M> model;
+    try {
+        model = std::make_unique<M>();
+    } catch (...) {
+        testing::internal::GetCapturedStdout();
+        throw;
+    }
+    const std::string text = testing::internal::GetCapturedStdout();
+    if (output)
+        *output = text;
+    return model;
+}
+
+}  // namespace humanoidtest
+
+/** Skips the test when the server's scene file of the model is not installed. */
+#define SKIP_WITHOUT_SERVER_MODEL(file)                                         \
+    if (!humanoidtest::serverHas(file))                                         \
+    GTEST_SKIP() << "the server's scene file " << QOR_SERVER_DATA_DIR << (file) \
+                 << " is not installed (QOR_SERVER_DATA_DIR)"
