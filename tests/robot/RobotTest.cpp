@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "importer/SceneDir.h"
+#include "support/SceneDir.h"
 #include "robot/Robot.h"
 #include "robot/device/Transform.h"
 #include "robot/importer/RSGImporter.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../importer/SceneDir.h"
+#include "support/SceneDir.h"
 #include "lib/math/TransMatrix.h"
 #include "robot/humanoid/Humanoid.h"
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SceneDir.h"
+#include "support/SceneDir.h"
 #include "robot/device/AgentAspect.h"
 #include "robot/device/AgentState.h"
 #include "robot/device/Body.h"

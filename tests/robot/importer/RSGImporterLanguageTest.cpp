@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SceneDir.h"
+#include "support/SceneDir.h"
 #include "lib/sexp/SexpReader.h"
 #include "robot/device/Body.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SceneDir.h"
+#include "support/SceneDir.h"
 #include "robot/device/Body.h"
 #include "robot/device/Space.h"
 #include "robot/device/Transform.h"
