@@ -107,6 +107,16 @@ public:
     /** Clamps the angles of the joint's axes into their stops (inserting 0 for a missing one). */
     void restricJointAngles(AngleMap& angles) const;
 
+    /**
+     * Draws the bone's collider and joint in the bone's frame, its matrix taken from transforms
+     * by the bone's id; nothing when transforms lacks the id. The bone's id becomes the OpenGL
+     * selection name. Needs a current OpenGL context; defined by the drawing library only, which
+     * also installs its device renderer when none is installed.
+     */
+    void render(device::Device::RenderType type, const MatrixMap& transforms) const;
+    /** Draws this bone, then every bone after it in its sister chain and below them. */
+    void renderAll(device::Device::RenderType type, const MatrixMap& transforms) const;
+
     unsigned int getId() const { return mId; }
     /** The name of the bone's Transform device. */
     const std::string& getName() const { return mNode->getName(); }

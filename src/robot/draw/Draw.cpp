@@ -1,0 +1,301 @@
+#include "robot/draw/Draw.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "robot/draw/ColorTable.h"
+#include "robot/draw/Quadric.h"
+
+namespace glServer {
+
+namespace {
+
+/** A cosine and sine pair, turned in steps by rotating the previous pair. */
+struct Turn {
+    float c = 1;
+    float s = 0;
+
+    void rotate(float stepCos, float stepSin) {
+        const float nc = c * stepCos - s * stepSin;
+        s = s * stepCos + c * stepSin;
+        c = nc;
+    }
+};
+
+// 15 degrees: the cylinder's 24 sides.
+constexpr float CYLINDER_COS = 0.9659258f;
+constexpr float CYLINDER_SIN = 0.25881904f;
+constexpr int CYLINDER_SIDES = 24;
+
+/** One point of a capsule's hemisphere: latitude (ct, st), longitude (cp, sp), shifted by dz. */
+void capsulePoint(const Turn& lat, const Turn& lon, float radius, float dz) {
+    const float nx = lat.c * lon.c;
+    const float ny = lat.c * lon.s;
+    const float nz = lat.s;
+    glNormal3f(nx, ny, nz);
+    glVertex3f(radius * nx, radius * ny, radius * nz + dz);
+}
+
+/** The midpoint of a and b on the unit sphere. */
+void unitMidpoint(const float* a, const float* b, float* out) {
+    for (int i = 0; i < 3; ++i)
+        out[i] = (a[i] + b[i]) / 2;
+    const float length = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+    if (length > 0)
+        for (int i = 0; i < 3; ++i)
+            out[i] /= length;
+}
+
+struct BoxCorner {
+    float s, t;
+    float x, y, z;
+};
+
+struct BoxFace {
+    float normal[3];
+    BoxCorner corners[4];
+};
+
+// The faces normal to y and z first: in a mode other than GL_QUADS only these four are drawn.
+// Each corner is its texture coordinate (s, t), then its position.
+// clang-format off
+const BoxFace BOX_FACES[6] = {
+    {{0, 1, 0},  {{1, 0, 0.5f, 0.5f, -0.5f},  {1, 1, 0.5f, 0.5f, 0.5f},
+                  {0, 1, -0.5f, 0.5f, 0.5f},  {0, 0, -0.5f, 0.5f, -0.5f}}},
+    {{0, 0, 1},  {{0, 1, -0.5f, 0.5f, 0.5f},  {0, 0, -0.5f, -0.5f, 0.5f},
+                  {1, 0, 0.5f, -0.5f, 0.5f},  {1, 1, 0.5f, 0.5f, 0.5f}}},
+    {{0, 0, -1}, {{1, 0, 0.5f, -0.5f, -0.5f}, {1, 1, 0.5f, 0.5f, -0.5f},
+                  {0, 1, -0.5f, 0.5f, -0.5f}, {0, 0, -0.5f, -0.5f, -0.5f}}},
+    {{0, -1, 0}, {{0, 1, -0.5f, -0.5f, 0.5f}, {0, 0, -0.5f, -0.5f, -0.5f},
+                  {1, 0, 0.5f, -0.5f, -0.5f}, {1, 1, 0.5f, -0.5f, 0.5f}}},
+    {{-1, 0, 0}, {{1, 0, -0.5f, 0.5f, -0.5f}, {1, 1, -0.5f, 0.5f, 0.5f},
+                  {0, 1, -0.5f, -0.5f, 0.5f}, {0, 0, -0.5f, -0.5f, -0.5f}}},
+    {{1, 0, 0},  {{1, 0, 0.5f, 0.5f, -0.5f},  {1, 1, 0.5f, 0.5f, 0.5f},
+                  {0, 1, 0.5f, -0.5f, 0.5f},  {0, 0, 0.5f, -0.5f, -0.5f}}},
+};
+// clang-format on
+
+constexpr float ICO_X = 0.525731112119133606f;
+constexpr float ICO_Z = 0.850650808352039932f;
+
+const float ICO_VERTICES[12][3] = {
+    {-ICO_X, 0, ICO_Z}, {ICO_X, 0, ICO_Z},  {-ICO_X, 0, -ICO_Z}, {ICO_X, 0, -ICO_Z},
+    {0, ICO_Z, ICO_X},  {0, ICO_Z, -ICO_X}, {0, -ICO_Z, ICO_X},  {0, -ICO_Z, -ICO_X},
+    {ICO_Z, ICO_X, 0},  {-ICO_Z, ICO_X, 0}, {ICO_Z, -ICO_X, 0},  {-ICO_Z, -ICO_X, 0},
+};
+
+const int ICO_FACES[20][3] = {
+    {0, 4, 1}, {0, 9, 4},  {9, 5, 4},  {4, 5, 8},  {4, 8, 1},  {8, 10, 1}, {8, 3, 10},
+    {5, 3, 8}, {5, 2, 3},  {2, 7, 3},  {7, 10, 3}, {7, 6, 10}, {7, 11, 6}, {11, 0, 6},
+    {0, 1, 6}, {6, 1, 10}, {9, 0, 11}, {9, 11, 2}, {9, 2, 5},  {7, 2, 11},
+};
+
+}  // namespace
+
+void Draw::line(const math::TVector<float, 2>& from, const math::TVector<float, 2>& to) {
+    glBegin(GL_LINES);
+    glVertex2f(from.x(), from.y());
+    glVertex2f(to.x(), to.y());
+    glEnd();
+}
+
+void Draw::triMesh(unsigned int mode, const float* vertices, const float* texCoords, const float* normals,
+                   const unsigned int* indices, int count) {
+    if (!indices || !vertices || count <= 0)
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    if (texCoords) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(3, GL_FLOAT, 0, texCoords);
+    } else {
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    if (normals) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, normals);
+    } else {
+        glDisableClientState(GL_NORMAL_ARRAY);
+    }
+    glDrawElements(mode, count, GL_UNSIGNED_INT, indices);
+    // The arrays belong to the caller and may go once this returns: no array stays switched on
+    // pointing at them.
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+}
+
+void Draw::stdArraw() {
+    glBegin(GL_LINES);
+    glVertex3f(0, 0, 0);
+    glVertex3f(0.8f, 0, 0);
+    glEnd();
+
+    const Quadric tip;
+    glPushMatrix();
+    glTranslatef(0.8f, 0, 0);
+    glRotatef(90, 0, 1, 0);
+    tip.cylinder(0.05, 0, 0.2, 12, 2);
+    glPopMatrix();
+}
+
+void Draw::stdAxes() {
+    ColorTable::get(ColorTable::RED).bind();
+    stdArraw();
+
+    glPushMatrix();
+    glRotatef(90, 0, 0, 1);
+    ColorTable::get(ColorTable::GREEN).bind();
+    stdArraw();
+    glPopMatrix();
+
+    glPushMatrix();
+    glRotatef(-90, 0, 1, 0);
+    ColorTable::get(ColorTable::BLUE).bind();
+    stdArraw();
+    glPopMatrix();
+}
+
+void Draw::cylinder(float length, float radius, unsigned int sideMode, unsigned int capMode) {
+    const float h = length / 2;
+
+    glBegin(sideMode);
+    Turn side;
+    for (int k = 0; k <= CYLINDER_SIDES; ++k) {
+        glNormal3f(side.c, side.s, 0);
+        glVertex3f(radius * side.c, radius * side.s, h);
+        glNormal3f(side.c, side.s, 0);
+        glVertex3f(radius * side.c, radius * side.s, -h);
+        side.rotate(CYLINDER_COS, CYLINDER_SIN);
+    }
+    glEnd();
+
+    glShadeModel(GL_FLAT);
+
+    glBegin(capMode);
+    glNormal3f(0, 0, 1);
+    glVertex3f(0, 0, h);
+    Turn top;
+    for (int k = 0; k <= CYLINDER_SIDES; ++k) {
+        glNormal3f(0, 0, 1);
+        glVertex3f(radius * top.c, radius * top.s, h);
+        top.rotate(CYLINDER_COS, CYLINDER_SIN);
+    }
+    glEnd();
+
+    glBegin(capMode);
+    glNormal3f(0, 0, -1);
+    glVertex3f(0, 0, -h);
+    Turn bottom;
+    for (int k = 0; k <= CYLINDER_SIDES; ++k) {
+        glNormal3f(0, 0, -1);
+        glVertex3f(radius * bottom.c, radius * bottom.s, -h);
+        bottom.rotate(CYLINDER_COS, -CYLINDER_SIN);
+    }
+    glEnd();
+}
+
+void Draw::capsule(float length, float radius, unsigned int mode, int bands) {
+    // More bands than any eye can tell apart would only cost time, or overflow the side count.
+    bands = std::min(bands, MAX_CAPSULE_BANDS);
+    const int n = 4 * bands;
+    const float h = length / 2;
+    // Without sides there is no step to turn by: the angle is only formed when it exists.
+    float stepCos = 1;
+    float stepSin = 0;
+    if (n > 0) {
+        const float step = 6.2831855f / static_cast<float>(n);
+        stepCos = std::cos(step);
+        stepSin = std::sin(step);
+    }
+
+    glBegin(mode);
+    Turn body;
+    for (int k = 0; k <= n; ++k) {
+        glNormal3f(body.c, body.s, 0);
+        glVertex3f(radius * body.c, radius * body.s, h);
+        glNormal3f(body.c, body.s, 0);
+        glVertex3f(radius * body.c, radius * body.s, -h);
+        body.rotate(stepCos, stepSin);
+    }
+    glEnd();
+
+    if (bands <= 0)
+        return;
+
+    Turn lower;
+    for (int j = 0; j < bands; ++j) {
+        Turn upper = lower;
+        upper.rotate(stepCos, stepSin);
+        glBegin(mode);
+        Turn lon;
+        for (int k = 0; k <= n; ++k) {
+            capsulePoint(upper, lon, radius, h);
+            capsulePoint(lower, lon, radius, h);
+            lon.rotate(stepCos, stepSin);
+        }
+        glEnd();
+        lower = upper;
+    }
+
+    Turn nearer;
+    for (int j = 0; j < bands; ++j) {
+        Turn further = nearer;
+        further.rotate(stepCos, -stepSin);
+        glBegin(mode);
+        Turn lon;
+        for (int k = 0; k <= n; ++k) {
+            capsulePoint(nearer, lon, radius, -h);
+            capsulePoint(further, lon, radius, -h);
+            lon.rotate(stepCos, stepSin);
+        }
+        glEnd();
+        nearer = further;
+    }
+}
+
+void Draw::stdUnitBox(unsigned int mode) {
+    const int faces = mode == GL_QUADS ? 6 : 4;
+    for (int f = 0; f < faces; ++f) {
+        const BoxFace& face = BOX_FACES[f];
+        glNormal3fv(face.normal);
+        glBegin(mode);
+        for (const BoxCorner& corner : face.corners) {
+            glTexCoord2f(corner.s, corner.t);
+            glVertex3f(corner.x, corner.y, corner.z);
+        }
+        glEnd();
+    }
+}
+
+void Draw::spherePatch(const float* p1, const float* p2, const float* p3, int level) {
+    level = std::min(level, MAX_SPHERE_LEVEL);
+    if (level <= 0) {
+        for (const float* p : {p1, p2, p3}) {
+            glNormal3fv(p);
+            glVertex3fv(p);
+        }
+        return;
+    }
+    float m12[3];
+    float m23[3];
+    float m31[3];
+    unitMidpoint(p1, p2, m12);
+    unitMidpoint(p2, p3, m23);
+    unitMidpoint(p3, p1, m31);
+    spherePatch(p1, m12, m31, level - 1);
+    spherePatch(m12, p2, m23, level - 1);
+    spherePatch(m12, m23, m31, level - 1);
+    spherePatch(m31, m23, p3, level - 1);
+}
+
+void Draw::stdUnitSphere(unsigned int mode, int level) {
+    glBegin(mode);
+    for (const int* face : ICO_FACES)
+        spherePatch(ICO_VERTICES[face[2]], ICO_VERTICES[face[1]], ICO_VERTICES[face[0]], level);
+    glEnd();
+}
+
+}  // namespace glServer
