@@ -238,6 +238,12 @@ protected:
     /** The bone of that name; throws ClassException<Humanoid> when the model has none. */
     BonePtr requireBone(const std::string& name) const;
 
+    /** The route BODY to the left (true) or right foot, found when the parts were bound; null when none. */
+    const Route* getLegRoute(bool left) const {
+        const int leg = left ? 0 : 1;
+        return mHasLegRoute[leg] ? &mLegRoutes[leg] : nullptr;
+    }
+
     boost::shared_ptr<Bone> mRootBone;
     std::map<unsigned int, boost::shared_ptr<Bone>> mBones;
     std::map<ESkeleton, unsigned int> mBoneIds;
