@@ -50,7 +50,9 @@ Perception::Perception(std::string_view text) {
     parser::SexpReader reader(text);
     while (const parser::SexpPtr list = reader.next())
         dispatch(list.get());
-    if (!reader.endedCleanly())
+    if (reader.tooDeep())
+        std::cerr << " Perception message nests too deep; it is skipped\n";
+    else if (!reader.endedCleanly())
         std::cerr << " Perception message is cut off or unbalanced; the rest is skipped\n";
 }
 

@@ -8,13 +8,23 @@
 namespace parser {
 
 /**
+ * The deepest nesting of lists in a text, counted the way sfsexp reads it: a backslash escapes
+ * the next character everywhere, and parentheses inside double quotes are text. The parser copes
+ * with any depth, but freeing a parsed tree recurses once per level.
+ */
+int listDepth(std::string_view text);
+
+/**
  * Reads the top-level S-expressions of one text in order, with sfsexp's incremental parser.
  * Keeps its own copy of the text (the parser writes into its buffer). Every tree it hands out
  * is owned by the caller; the continuation is released with the reader.
  */
 class SexpReader {
 public:
-    explicit SexpReader(std::string_view text);
+    /** Texts whose lists nest deeper than this are refused whole (see tooDeep()). */
+    static constexpr int kMaxDepth = 256;
+
+    explicit SexpReader(std::string_view text, int maxDepth = kMaxDepth);
     SexpReader(const SexpReader&) = delete;
     SexpReader& operator=(const SexpReader&) = delete;
 
@@ -27,10 +37,15 @@ public:
      */
     bool endedCleanly() const;
 
+    /** True when the text was refused because its lists nest deeper than the limit. */
+    bool tooDeep() const { return mTooDeep; }
+
 private:
     std::string mText;
     ContinuationPtr mContinuation;
     bool mFailed = false;
+    bool mTooDeep = false;
+    std::size_t mConsumed = 0;  // text up to the end of the last complete expression
 };
 
 }  // namespace parser

@@ -89,30 +89,6 @@ bool climbsUp(const std::string& name) {
     return false;
 }
 
-/**
- * The deepest nesting of lists in a scene text, counted the way sfsexp reads it: a backslash
- * escapes the next character everywhere, and parentheses inside double quotes are text. The
- * parser copes with any depth, but freeing a parsed tree recurses once per level.
- */
-int listDepth(const std::string& text) {
-    int depth = 0;
-    int deepest = 0;
-    bool quoted = false;
-    for (std::string::size_type i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\\') {
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (!quoted && c == '(') {
-            if (++depth > deepest)
-                deepest = depth;
-        } else if (!quoted && c == ')' && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 }  // namespace
 
@@ -146,7 +122,7 @@ bool RSGImporter::import(const std::string& fileName, const sexp_t* templateArgs
 
     std::string text;
     readFile(fileName, text);
-    if (listDepth(text) > MAX_LIST_DEPTH)
+    if (parser::listDepth(text) > MAX_LIST_DEPTH)
         fail("the lists of " + fileName + " nest deeper than " + std::to_string(MAX_LIST_DEPTH) + " levels.");
 
     parser::SexpReader reader(text);

@@ -152,9 +152,9 @@ TEST_F(NaoPerceptionTest, MalformedMessagesAreReportedAndNeverCrash) {
         {"((a) b)(time (now 2))", "", 2, 0},
         {"()", " Perception skips an empty list\n", 0, 0},
         {"stray (time (now 3))", " Perception skips text outside a list: stray\n", 3, 0},
-        {deep, "", 0, 0},
+        {deep, " Perception message nests too deep; it is skipped\n", 0, 0},
         {longAtom, " Perception unknow name: " + std::string(200000, 'x') + "\n", 0, 0},
-        {std::string("(time (now 4))\0(HJ (n hj1) (ax 1))", 34), "", 4, 0},
+        {std::string("(time (now 4))\0(HJ (n hj1) (ax 1))", 34), kCutOff, 4, 0},
     };
     for (const Case& c : cases) {
         const Parsed parsed = parse(c.text);

@@ -40,6 +40,9 @@ TEST(SexpReaderTest, ReadsTopLevelExpressionsInOrderAndTellsHowTheTextEnded) {
         {"(a))(b)", {"a"}, false},                        // unbalanced ")"
         {"abc (x \"q)\" y)", {"atom:abc", "x"}, true},    // a quoted ")" is text
         {"(a (b", {}, false},
+        {"(a) (", {"a"}, false},  // an opening parenthesis on the last byte
+        {"(a) x", {"a"}, false},  // an atom cut off at the end
+        {"(a)  \n", {"a"}, true},
     };
     for (const Case& c : cases) {
         const Outcome got = readAll(c.text);
@@ -59,4 +62,17 @@ TEST(SexpReaderTest, WalksElementsOfAList) {
     EXPECT_EQ(parser::atomText(parser::nextOf(parser::firstOf(name))), "hj1");
     EXPECT_EQ(parser::atomText(name), "");  // a list has no atom text
     EXPECT_EQ(parser::nextOf(parser::nextOf(name)), nullptr);
+}
+
+TEST(SexpReaderTest, RefusesTextsThatNestTooDeep) {
+    const std::string deep = std::string(300, '(') + "a" + std::string(300, ')');
+    parser::SexpReader reader(deep);
+    EXPECT_EQ(reader.next(), nullptr);
+    EXPECT_TRUE(reader.tooDeep());
+    EXPECT_FALSE(reader.endedCleanly());
+
+    // Quoted and escaped parentheses are text, not lists.
+    EXPECT_EQ(parser::listDepth("(a \"((((\" \\( (b))"), 2);
+    parser::SexpReader shallow(std::string(256, '(') + std::string(256, ')'));
+    EXPECT_FALSE(shallow.tooDeep());
 }
