@@ -1,5 +1,7 @@
 #include "core/CommUnit.h"
 
+#include <sys/socket.h>
+
 #include <iostream>
 
 #include "core/configuration/Options.h"
@@ -43,6 +45,11 @@ bool CommUnit::send(std::string_view text) {
         std::cerr << "[ERROR] " << e.what() << std::endl;
         return false;
     }
+}
+
+void CommUnit::shutdown() {
+    if (mSocketStream)
+        ::shutdown(mSocketStream->getDescriptor(), SHUT_RDWR);
 }
 
 std::string CommUnit::messageLogPath(const std::string& teamName, unsigned unum, const std::string& server) {

@@ -57,6 +57,13 @@ public:
      */
     bool send(std::string_view text);
 
+    /**
+     * Shuts the server connection down in both directions, so that a receive blocked in another
+     * thread returns at once with the end of the link. The connection stays owned until the
+     * next connect or the end. Nothing happens in replay mode or without a link.
+     */
+    void shutdown();
+
     /** True when connected to a server. */
     bool isConnected() const { return mSocketStream != nullptr; }
     /** True in replay mode. */

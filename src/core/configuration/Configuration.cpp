@@ -1,6 +1,10 @@
 #include "core/configuration/Configuration.h"
 
 #include "lib/ClassException.h"
+#include "robot/Robot.h"
+#include "robot/humanoid/Nao.h"
+#include "robot/humanoid/SoccerBot056.h"
+#include "robot/humanoid/SoccerBot058.h"
 
 namespace configuration {
 
@@ -33,15 +37,15 @@ void Configuration::setupRobot(const std::string& robotPath) {
 }
 
 void Configuration::createRobotModel(const std::string& robotPath) {
-    // ROBOT MODEL CREATION GOES HERE, once the humanoid models exist:
-    //   robot::Robot::destrut();  (drops the current model, if any)
-    //   then robot::Robot::mTheRobot = a new model chosen by robotPath:
-    //     SOCCERBOT056_ROBOT_PATH -> robot::humanoid::SoccerBot056
-    //     SOCCERBOT058_ROBOT_PATH -> robot::humanoid::SoccerBot058
-    //     NAO_ROBOT_PATH          -> robot::humanoid::Nao
-    // Building a model reads its scene files; their errors pass on to main.
-    // Until then no model is created.
-    (void)robotPath;
+    // The model is the process's one robot: the old one goes first. Building the new one reads
+    // its scene files; their errors pass on to main, leaving no model behind.
+    robot::Robot::destrut();
+    if (robotPath == SOCCERBOT056_ROBOT_PATH)
+        robot::Robot::mTheRobot = new robot::humanoid::SoccerBot056();
+    else if (robotPath == SOCCERBOT058_ROBOT_PATH)
+        robot::Robot::mTheRobot = new robot::humanoid::SoccerBot058();
+    else if (robotPath == NAO_ROBOT_PATH)
+        robot::Robot::mTheRobot = new robot::humanoid::Nao();
 }
 
 }  // namespace configuration

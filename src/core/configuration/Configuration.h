@@ -44,7 +44,7 @@ public:
 private:
     /** Checks the robot path of this player's entry and has its model created. */
     void setupRobot(const std::string& robotPath);
-    /** Creates the model of a supported robot path. */
+    /** Replaces the current robot model with the model of a supported robot path. */
     void createRobotModel(const std::string& robotPath);
 
     Options mOptions;

@@ -2,14 +2,20 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/TempFiles.h"
 #include "lib/ClassException.h"
+#include "robot/Robot.h"
+#include "robot/humanoid/Nao.h"
+#include "robot/humanoid/SoccerBot056.h"
+#include "robot/humanoid/SoccerBot058.h"
+#include "support/TempFiles.h"
 
 using configuration::Configuration;
 using configuration::Formation;
@@ -39,6 +45,15 @@ bool init(const std::vector<std::string>& arguments, std::string* out = nullptr,
     return Configuration::GetSingleton().init(static_cast<int>(argv.size() - 1), argv.data());
 }
 
+/** True when the server's scene file of a model is installed where the models read it. */
+bool sceneInstalled(const char* modelFile) {
+    return std::filesystem::exists(std::string(QOR_SERVER_DATA_DIR) + modelFile);
+}
+
+#define SKIP_WITHOUT_NAO()                                 \
+    if (!sceneInstalled(robot::humanoid::Nao::MODEL_FILE)) \
+    GTEST_SKIP() << "the server's Nao scene is not installed in " << QOR_SERVER_DATA_DIR
+
 std::string formationWithRobot(const std::string& robot) {
     const std::string item = robot.empty() ? "" : "(robot " + robot + ")";
     return "(formation 2v2 (player 0 " + item + ") (player 3 " + item + " (home 1 2 3)))";
@@ -58,15 +73,19 @@ TEST(ConfigurationTest, ConstructionPrintsTheBannerAndLoadsNothing) {
 }
 
 TEST(ConfigurationTest, InitWithoutArgumentsTakesEntryZeroOfTheProjectFormation) {
+    SKIP_WITHOUT_NAO();
     std::string out;
     ASSERT_TRUE(init({}, &out));
     EXPECT_THAT(out, testing::HasSubstr("load formation: formation.conf\n"));
     const Formation::FormationData* mine = Configuration::GetSingleton().getFormation().getMyFormationData();
     ASSERT_NE(mine, nullptr);
     EXPECT_TRUE(Configuration::isSupportedRobot(mine->robot)) << mine->robot;
+    ASSERT_NE(robot::Robot::mTheRobot, nullptr);
+    EXPECT_EQ(robot::Robot::mTheRobot->getFileName(), mine->robot);
 }
 
 TEST(ConfigurationTest, InitSelectsTheEntryOfTheUniformNumber) {
+    SKIP_WITHOUT_NAO();
     TempFiles files;
     const std::string path = files.write("f.conf", formationWithRobot(Configuration::NAO_ROBOT_PATH));
     ASSERT_TRUE(init({"-f", path, "-u", "3"}));
@@ -96,24 +115,39 @@ TEST(ConfigurationTest, InitStopsAtARejectedCommandLineBeforeReadingAnyFile) {
     EXPECT_EQ(configuration.getOptions().getFormationConf(), "formation.conf");
 }
 
-TEST(ConfigurationTest, EveryModelPathIsAcceptedAndAnyOtherRobotPathThrows) {
+TEST(ConfigurationTest, EveryModelPathBuildsItsModelAndAnyOtherRobotPathThrows) {
     struct Case {
         std::string robot;
-        const char* message;  // empty: accepted
+        const char* message;    // empty: accepted
+        const char* modelFile;  // the scene the model reads; null for a path that is refused
+        bool (*isModel)(const robot::Robot*);
     };
     const Case cases[] = {
-        {Configuration::NAO_ROBOT_PATH, ""},
-        {Configuration::SOCCERBOT056_ROBOT_PATH, ""},
-        {Configuration::SOCCERBOT058_ROBOT_PATH, ""},
+        {Configuration::NAO_ROBOT_PATH, "", robot::humanoid::Nao::MODEL_FILE,
+         [](const robot::Robot* r) { return dynamic_cast<const robot::humanoid::Nao*>(r) != nullptr; }},
+        {Configuration::SOCCERBOT056_ROBOT_PATH, "", robot::humanoid::SoccerBot056::MODEL_FILE,
+         [](const robot::Robot* r) {
+             return dynamic_cast<const robot::humanoid::SoccerBot056*>(r) != nullptr;
+         }},
+        {Configuration::SOCCERBOT058_ROBOT_PATH, "", robot::humanoid::SoccerBot058::MODEL_FILE,
+         [](const robot::Robot* r) {
+             return dynamic_cast<const robot::humanoid::SoccerBot058*>(r) != nullptr;
+         }},
         {"rsg/agent/nao.rsg",
          "The robot rsg/agent/nao.rsg"
-         "is not support!"},
+         "is not support!",
+         nullptr, nullptr},
         {"rsg/agent/nao/nao.rsg/",
          "The robot rsg/agent/nao/nao.rsg/"
-         "is not support!"},
-        {"", "The robot is not support!"},  // an entry without a robot item
+         "is not support!",
+         nullptr, nullptr},
+        {"", "The robot is not support!", nullptr, nullptr},  // an entry without a robot item
     };
     for (const Case& c : cases) {
+        if (c.modelFile && !sceneInstalled(c.modelFile)) {
+            std::cout << "[ SKIPPED  ] " << c.robot << ": its scene is not installed" << std::endl;
+            continue;
+        }
         TempFiles files;
         const std::string path = files.write("f.conf", formationWithRobot(c.robot));
         std::string message;
@@ -123,6 +157,10 @@ TEST(ConfigurationTest, EveryModelPathIsAcceptedAndAnyOtherRobotPathThrows) {
             message = e.what();
         }
         EXPECT_EQ(message, c.message) << c.robot;
+        if (c.isModel) {
+            // Each accepted path replaces the model of the one before.
+            EXPECT_TRUE(c.isModel(robot::Robot::mTheRobot)) << c.robot;
+        }
     }
 }
 

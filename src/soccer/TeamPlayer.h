@@ -1,0 +1,31 @@
+#pragma once
+
+#include "lib/Singleton.h"
+#include "soccer/Player.h"
+
+namespace soccer {
+
+/**
+ * The process's one player agent (Singleton<TeamPlayer>): main creates it after the
+ * configuration is set up, calls init, runs the agent's loops and then done. Its init adds to
+ * the player's the wait for the uniform number and the beam to the formation's place.
+ *
+ * The play-mode handlers of the team's roles come with a later issue; until then it plays as
+ * the player does (standing still). Built on the main thread; think runs on the think loop.
+ */
+class TeamPlayer : public Player, public Singleton<TeamPlayer> {
+public:
+    /** Prints nothing and loads nothing. */
+    TeamPlayer();
+    ~TeamPlayer() override;
+
+    /**
+     * The player's init, then perceptions into the world model until the server has given the
+     * uniform number, then the beam to the before-kick-off place of this player's formation
+     * entry, sent at once. False when any step fails: the link ends or a perception is refused
+     * before the number comes, or the beam is not sent.
+     */
+    bool init() override;
+};
+
+}  // namespace soccer
