@@ -114,6 +114,11 @@ boost::shared_ptr<const action::Action> Agent::lastAction() const {
 
 void Agent::runMultiThreads() {
     std::cout << "Start run threads" << std::endl;
+    {
+        // The act loop counts the perceptions of this run from here.
+        const boost::lock_guard<boost::mutex> lock(mSenseTimeMutex);
+        mSenseCount = 0;
+    }
     boost::thread_group threads;
     try {
         threads.create_thread(boost::bind(&Agent::senseThread, this));
@@ -203,16 +208,16 @@ void Agent::thinkThread() {
 
 void Agent::actThread() {
     try {
+        // The perceptions handed over up to the last act: a later one gets an act of its own.
+        std::uint64_t answered = 0;
         while (mIsRunning) {
             boost::xtime actTime;
             {
                 boost::unique_lock<boost::mutex> lock(mSenseTimeMutex);
                 if (!mIsRunning)
                     break;
-                // Only a perception handed over while waiting counts: one that came during the
-                // last sleep or send brings no extra act, and a spurious wake-up none at all.
-                const std::uint64_t seen = mSenseCount;
-                while (mIsRunning && mSenseCount == seen)
+                // A spurious wake-up brings no act.
+                while (mIsRunning && mSenseCount == answered)
                     mSensedCond.wait(lock);
                 if (!mIsRunning)
                     break;
@@ -223,6 +228,13 @@ void Agent::actThread() {
             // The link may have ended during the sleep: nothing is sent into a closed link.
             if (!mIsRunning)
                 break;
+            {
+                // This act answers every perception that came before it, those that came during
+                // the sleep too: they bring no extra act. One that comes while this act is sent
+                // or before the loop waits again does.
+                const boost::lock_guard<boost::mutex> lock(mSenseTimeMutex);
+                answered = mSenseCount;
+            }
             try {
                 const boost::lock_guard<boost::mutex> lock(mActionMutex);
                 const boost::shared_ptr<action::Action> action = mAction;

@@ -111,8 +111,10 @@ protected:
     boost::xtime mLastSenseTime{};
     /** When the act loop sends next. Under mSenseTimeMutex while computed. */
     boost::xtime mNextActTime{};
-    /** Counts the perceptions handed over, so that the act loop wakes for a new one only. Under
-     * mSenseTimeMutex. */
+    /**
+     * The perceptions handed over in this run: the act loop acts once for every one that came
+     * after its last act. Under mSenseTimeMutex.
+     */
     std::uint64_t mSenseCount = 0;
 
     boost::mutex mPerceptionMutex;

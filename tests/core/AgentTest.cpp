@@ -1,5 +1,6 @@
 #include "core/Agent.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -34,13 +35,32 @@ private:
     std::string mText;
 };
 
+/** An action whose first command text takes a while to build, as if the send were slow. */
+class SlowFirstAction : public action::Action {
+public:
+    std::string command() const override {
+        if (!mSlowDone.exchange(true))
+            std::this_thread::sleep_for(1s);
+        return "(he1 0)";
+    }
+
+private:
+    mutable std::atomic<bool> mSlowDone{false};
+};
+
 /** An agent whose think returns a set action, with its loop state open to the tests. */
 class TestAgent : public core::Agent {
 public:
     boost::shared_ptr<action::Action> think() override { return mDecision; }
 
-    /** What init leaves behind once the link is open: the loops may run. */
-    void startRunning() { mIsRunning = true; }
+    /**
+     * What init leaves behind once the link is open: the loops may run. The decision is the
+     * current action from the start, so that the first act does not depend on the first think.
+     */
+    void startRunning() {
+        mIsRunning = true;
+        mAction = mDecision;
+    }
 
     boost::xtime nextActTime(const boost::xtime& lastSense, const boost::xtime& lastAct) {
         mLastSenseTime = lastSense;
@@ -184,6 +204,36 @@ TEST(AgentTest, ANullActionIsReportedAtEveryActTimeAndNothingIsSent) {
     EXPECT_FALSE(command) << *command;
     EXPECT_THAT(err, HasSubstr("[Error] do not know what to do!\n"));
     EXPECT_THAT(err, testing::Not(HasSubstr("[Think Thread]")));
+}
+
+TEST(AgentTest, APerceptionThatArrivesWhileAnActIsSentGetsAnActOfItsOwn) {
+    FakeServer server;
+    ASSERT_NO_FATAL_FAILURE(connectTo(server));
+    TestAgent agent;
+    agent.mDecision = boost::make_shared<SlowFirstAction>();
+    agent.startRunning();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::optional<std::string> first;
+    std::optional<std::string> second;
+    std::optional<std::string> third;
+    {
+        LoopRun run(agent);
+        // The first act falls due 10 ms after the first perception and is busy for a second;
+        // the second perception arrives meanwhile.
+        ASSERT_TRUE(server.sendFrame(nextMessage()));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(server.sendFrame(nextMessage()));
+        first = server.receiveFrame(5s);
+        second = server.receiveFrame(5s);
+        third = server.receiveFrame(300ms);
+        server.close();
+    }
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first, "(he1 0)");
+    EXPECT_EQ(second, "(he1 0)") << "the second perception got no act";
+    EXPECT_FALSE(third) << "more acts than perceptions";
 }
 
 TEST(AgentTest, InReplayAnActionIsRecordedButNotSentAndANullOneIsNotRecorded) {
