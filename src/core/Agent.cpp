@@ -132,7 +132,15 @@ void Agent::runMultiThreads() {
         threads.join_all();
         throw;
     }
-    thinkThread();
+    try {
+        thinkThread();
+    } catch (...) {
+        // The think loop catches the failures of its cycles; this is its waiting failing. The
+        // run cannot go on: the other loops are ended as above before they are joined.
+        std::cerr << "[Think Thread] stops: " << currentExceptionText() << std::endl;
+        stop();
+        CommUnit::GetSingleton().shutdown();
+    }
     threads.join_all();
 }
 

@@ -17,6 +17,11 @@
 
 #include "core/CommUnit.h"
 #include "core/action/Action.h"
+#include "core/action/JointAction.h"
+#include "core/perception/Perception.h"
+#include "core/worldmodel/WorldModel.h"
+#include "robot/humanoid/Nao.h"
+#include "support/CurrentRobot.h"
 #include "support/FakeServer.h"
 #include "support/TempFiles.h"
 
@@ -252,4 +257,20 @@ TEST(AgentTest, InReplayAnActionIsRecordedButNotSentAndANullOneIsNotRecorded) {
 
     ASSERT_NE(agent.sense(), nullptr);
     EXPECT_EQ(agent.sense(), nullptr);
+}
+
+class AgentWithNaoTest : public testsupport::CurrentRobotTest<robot::humanoid::Nao> {};
+
+TEST_F(AgentWithNaoTest, TheWorldModelPredictsTheJointsFromTheAgentsLastAction) {
+    TestAgent agent;  // no link: perform records the action and sends nothing
+    const auto turnHead = boost::make_shared<action::JointAction>();
+    turnHead->set4Search(0, 90);  // degrees per second
+    ASSERT_TRUE(agent.perform(turnHead));
+
+    core::WorldModel& worldModel = core::WorldModel::GetSingleton();
+    for (const char* message :
+         {"(time (now 0.02))(HJ (n hj1) (ax 0))", "(time (now 0.04))(HJ (n hj1) (ax 0))"})
+        ASSERT_TRUE(worldModel.update(boost::make_shared<perception::Perception>(message))) << message;
+    // One cycle of 0.02 s at 90 degrees per second.
+    EXPECT_NEAR(worldModel.mPredictedPerception.mJointPerception.jointAng(0), 1.8f, 1e-3f);
 }
