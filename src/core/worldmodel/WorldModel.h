@@ -1,11 +1,23 @@
 #pragma once
 
 #include <deque>
+#include <map>
 
 #include <boost/shared_ptr.hpp>
 
+#include "core/configuration/Formation.h"
 #include "core/perception/Perception.h"
+#include "core/worldmodel/BallState.h"
+#include "core/worldmodel/BallTracker.h"
+#include "core/worldmodel/LocalizationState.h"
+#include "core/worldmodel/PlayersState.h"
+#include "core/worldmodel/SelfLocalization.h"
 #include "lib/Singleton.h"
+#include "lib/math/TConvexPolygon.h"
+#include "lib/math/TMatrix.h"
+#include "lib/math/TVector.h"
+#include "lib/math/TransMatrix.h"
+#include "robot/humanoid/Humanoid.h"
 
 namespace core {
 
@@ -13,29 +25,86 @@ class LastActionSource;
 
 /**
  * The agent's picture of itself and of the game, process-wide. Only the think thread changes it
- * (and the player's start-up before the threads run); motion and behaviour read its members.
+ * (and the player's start-up before the threads run); motion and behaviour read its members
+ * directly and call its queries.
+ *
  * It keeps the history of accepted perceptions (never empty: it starts with one empty
- * perception), the score, and the prediction of the joints from the last performed action.
+ * perception), the score, the prediction of the joints from the last performed action, the
+ * body's pose by forward kinematics from the camera, the torso's attitude, the foot contacts
+ * and the ground frame, the ball and the other players, and the posture tests.
+ *
+ * The camera pose, the ball and the players are kept by their components (SelfLocalization,
+ * BallTracker, PlayerTracker) in their state records, which are bases of the world model: their
+ * fields are the world model's own members (mMyVisionPos, mBallPos, mTeammates, ...).
+ *
+ * Positions are metres in the own-side field frame (own goal at x = -9), angles degrees, times
+ * seconds of simulation time.
  */
-class WorldModel : public Singleton<WorldModel> {
+class WorldModel : public LocalizationState,
+                   public BallState,
+                   public PlayersState,
+                   public Singleton<WorldModel> {
 public:
+    using Humanoid = robot::humanoid::Humanoid;
+    using ESkeleton = Humanoid::ESkeleton;
+    using Vector2f = math::Vector2f;
+    using Vector3f = math::Vector3f;
+    using Matrix3f = math::Matrix3f;
+    using TransMatrixf = math::TransMatrix<float>;
+    using Vision = perception::Vision;
+    using FID = Vision::FID;
+
     /** The length of the perception history. */
     static const unsigned max_perception_size = 100;
+    /** The position of a player that no player map holds. */
+    static const Vector3f mIllegalPos;
+    /** The step time assumed until the history shows two real perceptions: the server's cycle. */
+    static constexpr float kDefaultStepTime = 0.02f;
 
+    /**
+     * Sets up the history with one empty perception, gives the vision the own team name from the
+     * configuration's options (constructing the configuration when needed) and the object names
+     * of the side known so far, and connects the formation's strategy mode to mFormationType.
+     * Prints nothing of its own.
+     */
     WorldModel();
+    /** Disconnects the formation's strategy mode again. */
+    ~WorldModel();
 
-    /** One update cycle; false when the perception was not accepted (null, or not newer). */
+    // ---- the update cycle ----
+
+    /**
+     * One update cycle: history, body, ball, players; false, with nothing but the lost time
+     * changed, when the perception was not accepted (null, or not newer).
+     */
     bool update(const boost::shared_ptr<perception::Perception>& p);
 
-    /** History, score, lost time and joint prediction; false when p is not accepted. */
+    /**
+     * History, score, lost time and joint prediction; false when p is not accepted. A goal
+     * counts on the first accepted perception of a goal mode, for the side that scored.
+     */
     bool updatePerception(const boost::shared_ptr<perception::Perception>& p);
 
-    /** Own-body state for the newest perception. */
+    /**
+     * Own-body state for the newest perception: self-localisation, forward kinematics from the
+     * camera, body angles, foot contacts and support foot, ground frame and body direction.
+     */
     void updateSelf();
+    /** The ball from the newest vision (BallTracker). */
     void updateBall();
+    /** The players from the newest vision (PlayerTracker). */
     void updatePlayers();
+    /**
+     * Keeps mSelfLying: true when no vision could localise for more than 10 s, or while the body
+     * falls backwards (isLying); false again once it stands (isStable). The cycle does not call it.
+     */
+    void updateSelfLying();
 
-    /** Mean cycle time of the history, rounded to a multiple of 0.02; 0 with one perception. */
+    /**
+     * Mean cycle time of the history, rounded to a multiple of 0.02: floor(mean / 0.02 + 0.8) x
+     * 0.02. The empty perception of start-up does not count; with fewer than two real
+     * perceptions there is no interval and the result is kDefaultStepTime.
+     */
     float getAverageStepTime() const;
 
     /** Where the last performed action is read; null until the agent registers itself. */
@@ -44,17 +113,164 @@ public:
     /** The newest accepted perception. */
     const perception::Perception& newest() const { return *mPerceptions.back(); }
 
+    /** The newest perception's torso gyro (id 0), deg/s; zero rates when it has none. */
+    Vector3f newestGyroRate() const;
+    /** The newest perception's torso accelerometer (id 0), m/s^2; standing still, (0, 0, 9.81), when it has
+     * none. */
+    Vector3f newestAcceleration() const;
+
+    // ---- own body ----
+
+    /** The field-frame transform of a skeleton part; the identity when there is none (before the first
+     * update). */
+    const TransMatrixf& getBoneTrans(ESkeleton part) const;
+    const TransMatrixf& getLeftFootTrans() const { return getBoneTrans(Humanoid::LFOOT); }
+    const TransMatrixf& getRightFootTrans() const { return getBoneTrans(Humanoid::RFOOT); }
+    /** A field position in the torso's frame; unchanged when the torso has no transform yet. */
+    Vector3f getPosToBone(const Vector3f& v) const;
+    Vector3f getBallPosToBone() const { return getPosToBone(mBallPos); }
+    /** A camera polar reading (distance, horizontal, vertical) with the head joint angles added. */
+    Vector3f turnToTorsoPol(const Vector3f& pol) const;
+    /** True in the band just inside or behind either goal line: 8 < |x| < 10.6 and |y| < 2.05. */
+    bool isCloseToGoal() const;
+    /** Does nothing. */
+    void testFieldFlags() const {}
+
+    // ---- self-localisation (SelfLocalization on the newest perception) ----
+
+    /**
+     * One localisation step on the newest perception, dead reckoning included when it shows
+     * fewer than two static flags; sets mMyHeading from the rotation.
+     */
+    void localization();
+    /** The mean two-flag position; (0, 0, 0) when the vision shows fewer than two static flags. */
+    Vector3f calcVisionSensorPositionWith2Flags(const Vision& vision) const;
+    /** The mean three-flag position; (0, 0, 0) when no triple gives one. */
+    Vector3f calcVisionSensorPosition(const Vision& vision) const;
+    /** Two-flag position; mDeadReckoningPos when neither root lies in the field. */
+    Vector3f calcVisionPositionWithTwoFlags(const Vision& vision, FID f1, FID f2) const;
+    Vector3f calcVisionPositionWithTwoFlags(const Vector3f& g1, const Vector3f& pol1, const Vector3f& g2,
+                                            const Vector3f& pol2) const;
+    Vector3f calcVisionPositionWithThreeFlags(const Vision& vision, FID f1, FID f2, FID f3) const;
+    Vector3f calcVisionPositionWithThreeFlags(const Vector3f& g1, const Vector3f& pol1, const Vector3f& l1,
+                                              const Vector3f& g2, const Vector3f& pol2, const Vector3f& l2,
+                                              const Vector3f& g3, const Vector3f& pol3,
+                                              const Vector3f& l3) const;
+    /** The camera rotation from three flags; mVisionSensorRotation when the camera lies in their plane. */
+    Matrix3f calcVisionSensorRotation(const Vector3f& p, const Vision& vision, FID f1, FID f2, FID f3) const;
+    /** One dead-reckoning step from mBodyAngles and the newest accelerometer reading. */
+    Vector3f calMyGlobalPosByInte();
+
+    // ---- ball and players ----
+
+    /** Advances a ball by one cycle (BallModel). */
+    void predictBall(Vector3f& pos, Vector3f& vel) const;
+    /** Seconds until a player reaches the ball, -1 when not within limit (BallModel). */
+    float predictInterceptBall(Vector3f& pos, Vector3f& vel, const Vector3f& player, float speed,
+                               float limit) const;
+    /** The player of the map who reaches the ball (mBallPos, mBallVel) first at speed; 0 for none. */
+    unsigned calFastestIdToBall(const PlayerMap& players, float speed, float& time) const;
+    /** The player of the map nearest to pos; 0 for none. */
+    unsigned calClosestIdToPosition(const Vector3f& pos, const PlayerMap& players, float& dist) const;
+    bool amIFastestToBallOfOurTeam() const;
+    /** The fastest opponent's time to the ball less this player's; positive when this one is faster. */
+    float howIFasterToBallThanOpps() const;
+    bool isBallToOurGoal() const;
+    /** Foot 0 left, 1 right: the foot has ground contact and its contact point touches the ball. */
+    bool isTouchBall(unsigned foot) const;
+    bool isGroundBall() const;
+    bool isPlayerInField(const Vector2f& p, float margin) const;
+    bool isHaveOppInArea(math::TConvexPolygon<float> poly) const;
+
+    // ---- posture tests (mBodyAngles, and the newest gyro and accelerometer readings) ----
+
+    bool isStable() const;
+    bool isDiving() const;
+    bool isDived() const;
+    bool isDived(float x) const;
+    bool isLying() const;
+    bool isLied() const;
+    bool isLied(float x) const;
+    bool isLeftFall() const;
+    bool isLeftFall(float x) const;
+    bool isRightFall() const;
+    bool isRightFall(float x) const;
+    bool isFall() const;
+    bool isLeftRolled() const;
+    bool isRightRolled() const;
+    bool isLeftRolling() const;
+    bool isRightRolling() const;
+
+    // ---- state; the camera, ball and player members come from the bases ----
+
     int mUpdateCount = 0;
     float mStartTime = 0;
     float mLostTime = 0;
     std::deque<boost::shared_ptr<perception::Perception>> mPerceptions;
+    bool mSelfLying = false;
     float mLastVisionTime = 0;
+    /** Bone id to the bone's field-frame transform, from the last forward kinematics. */
+    Humanoid::MatrixMap mBoneTrans;
+    /**
+     * Torso attitude, R = Rz([2]) Ry([1]) Rx([0]): [0] about the torso's x axis (forward tilt
+     * negative), [1] about its y axis (left negative), [2] about the vertical.
+     */
+    Vector3f mBodyAngles;
+    Vector3f mPrevBodyAngles;
+    /**
+     * The ground frame under the support foot: a turn about the vertical at mMyPos; the identity
+     * until a foot stands on the ground in a cycle that localises.
+     */
+    TransMatrixf mMyGroundTrans;
+    /** The position part of mMyGroundTrans, kept in step with it: z never below 0. */
+    Vector3f mMyPos;
+    /** Where the torso faces, in [-180, 180]. */
+    float mMyBodyDirection = 0;
+    Vector3f mLeftFootContact;
+    Vector3f mRightFootContact;
+    /** The force of the feet in contact, each in its sensor's frame, summed. */
+    Vector3f mFootForce;
+    /** LFOOT, RFOOT, or ILLEGAL when no foot has contact. */
+    ESkeleton mSupportFoot = Humanoid::BODY;
     perception::Perception mPredictedPerception;
+    int mDesignatedUnum = 4;
     int mOurGoals = 0;
     int mOppGoals = 0;
+    /** Head joint speeds, deg/s: head control writes them, the player re-sends them. */
+    float mHeadPanSpeed = 0;
+    float mHeadTiltSpeed = 0;
+    /** The most recent vision; kept through perceptions without one. */
+    boost::shared_ptr<Vision> mLastVision;
+    configuration::Formation::FormationType mFormationType = configuration::Formation::FT_HOME;
+    int mPassZoneI = 8;
+    int mPassZoneJ = 2;
+
+    // Blackboard of motion and behaviour; the world model never touches these.
+    bool mBallSearchDirection = false;
+    float mBallSearchTurnTime = 0;
+    bool mFlagSearchDirection = false;
+    bool mDribbleOnRight = false;
+    bool mAttacking = false;
 
 private:
+    /** Forward kinematics of the newest joint angles from the camera pose into mBoneTrans. */
+    void updateBoneTrans(const Humanoid* humanoid, const perception::Perception& p);
+    void updateBodyAngles(const Humanoid* humanoid, int flags, const perception::Perception& p);
+    void updateFootContacts(const Humanoid* humanoid, const perception::Perception& p);
+    void updateGroundFrame(const Humanoid* humanoid, int flags);
+    /** The field-frame transform of a bone id; null when there is none. */
+    const TransMatrixf* findBoneTrans(unsigned int boneId) const;
+
     const LastActionSource* mLastActionSource = nullptr;
+    /** Which feet had a force reading in the newest perception. */
+    bool mLeftFootInContact = false;
+    bool mRightFootInContact = false;
+    /** The empty perception of start-up is still the oldest entry of the history. */
+    bool mHistoryHasPlaceholder = true;
+    SelfLocalization mSelfLocalization;
+    BallTracker mBallTracker;
+    /** The newest joint angles, refilled in place every cycle. */
+    perception::JointPerception::AngleMap mJointAngles;
 };
 
 }  // namespace core

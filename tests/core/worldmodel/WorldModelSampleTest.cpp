@@ -1,0 +1,100 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
+
+#include "core/perception/GameState.h"
+#include "core/perception/Perception.h"
+#include "core/worldmodel/WorldModel.h"
+#include "lib/math/Angle.h"
+#include "robot/humanoid/Nao.h"
+#include "support/CurrentRobot.h"
+
+using core::WorldModel;
+using math::Vector3f;
+
+namespace {
+
+/** Where the robot of the recordings stood after its beam (the server's own record). */
+const Vector3f kBeamedCamera(-3.015f, 0.955f, 0.534f);
+const Vector3f kBeamedTorso(-3.015f, 0.955f, 0.379f);
+constexpr float kBeamedHeading = 1.5f;
+
+class WorldModelSampleTest : public testsupport::CurrentRobotTest<robot::humanoid::Nao> {};
+
+}  // namespace
+
+TEST_F(WorldModelSampleTest, EveryMessageAfterTheBeamPutsTheRobotWhereItStood) {
+    const std::string path = std::string(QOR_SERVER_SAMPLES_DIR) + "left-beam.txt";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no recorded server messages at " << path;
+    // The server named the side in the game-state list of the start-up, as for this robot.
+    perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
+    testing::internal::CaptureStdout();
+    WorldModel& wm = WorldModel::GetSingleton();
+    testing::internal::GetCapturedStdout();
+
+    std::ifstream in(path);
+    int line = 0, visions = 0, standing = 0;
+    float worstCamera = 0, worstHeading = 0, worstPos = 0, worstDirection = 0, worstTilt = 0;
+    float lowestCamera = 1e9f, highestCamera = -1e9f, highestPos = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++line;
+        const auto p = boost::make_shared<perception::Perception>(text);
+        ASSERT_TRUE(wm.update(p)) << "line " << line;
+        // Every member the behaviour reads is a number on every message, vision or not.
+        ASSERT_TRUE(math::isFinite(wm.mMyPos) && math::isFinite(wm.mBodyAngles) &&
+                    std::isfinite(wm.mMyBodyDirection) && math::isFinite(wm.mMyVisionPos))
+            << "line " << line;
+        for (const auto& [id, trans] : wm.mBoneTrans)
+            ASSERT_TRUE(math::isFinite(trans.pos())) << "bone " << id << " line " << line;
+        if (!p->mVision || line < 2)
+            continue;  // the beam shows from the second message on
+        ++visions;
+
+        const Vector3f& camera = wm.mMyVisionPos;
+        const float cameraError = std::hypot(camera.x() - kBeamedCamera.x(), camera.y() - kBeamedCamera.y());
+        const float headingError = std::fabs(math::normalizeAngle(wm.mMyHeading - kBeamedHeading));
+        EXPECT_LT(cameraError, 0.1f) << "line " << line << " camera at " << camera.x() << ", " << camera.y();
+        EXPECT_LT(headingError, 5.0f) << "line " << line << " heading " << wm.mMyHeading;
+        worstCamera = std::max(worstCamera, cameraError);
+        worstHeading = std::max(worstHeading, headingError);
+        lowestCamera = std::min(lowestCamera, camera.z());
+        highestCamera = std::max(highestCamera, camera.z());
+
+        // Once it has landed from the beam, the robot stands on its feet below the torso, facing
+        // where the camera faces.
+        if (wm.mSupportFoot == robot::humanoid::Humanoid::ILLEGAL)
+            continue;
+        ++standing;
+        const float posError = std::hypot(wm.mMyPos.x() - kBeamedTorso.x(), wm.mMyPos.y() - kBeamedTorso.y());
+        const float directionError = std::fabs(math::normalizeAngle(wm.mMyBodyDirection - kBeamedHeading));
+        EXPECT_LT(posError, 0.15f) << "line " << line << " at " << wm.mMyPos.x() << ", " << wm.mMyPos.y();
+        EXPECT_LT(directionError, 5.0f) << "line " << line << " body direction " << wm.mMyBodyDirection;
+        EXPECT_GE(wm.mMyPos.z(), 0.0f);
+        worstPos = std::max(worstPos, posError);
+        worstDirection = std::max(worstDirection, directionError);
+        worstTilt = std::max({worstTilt, std::fabs(wm.mBodyAngles[0]), std::fabs(wm.mBodyAngles[1])});
+        highestPos = std::max(highestPos, wm.mMyPos.z());
+    }
+    EXPECT_GT(visions, 10);
+    EXPECT_GT(standing, visions - 5);
+    // Standing still, upright.
+    EXPECT_TRUE(wm.isStable());
+    EXPECT_FALSE(wm.isDiving() || wm.isDived() || wm.isLying() || wm.isLied() || wm.isLeftFall() ||
+                 wm.isRightFall());
+    // Before kick-off the ball lies on the centre spot.
+    EXPECT_LT(std::hypot(wm.mBallPos.x(), wm.mBallPos.y()), 0.1f);
+    std::cout << "[ worst ] " << visions << " visions: camera " << worstCamera << " m, heading "
+              << worstHeading << " deg, camera height " << lowestCamera << " to " << highestCamera
+              << " m; position " << worstPos << " m, body direction " << worstDirection << " deg, tilt "
+              << worstTilt << " deg, ground height up to " << highestPos << " m\n[ last  ] mMyPos ("
+              << wm.mMyPos.x() << ", " << wm.mMyPos.y() << ", " << wm.mMyPos.z() << "), mMyBodyDirection "
+              << wm.mMyBodyDirection << ", mBodyAngles (" << wm.mBodyAngles[0] << ", " << wm.mBodyAngles[1]
+              << ", " << wm.mBodyAngles[2] << ")\n";
+}
