@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
+#include "BenchSupport.h"
 #include "core/perception/GameState.h"
 #include "core/perception/Vision.h"
 #include "core/worldmodel/BallTracker.h"
@@ -18,10 +18,7 @@ namespace {
  */
 bool firstSampleVision(perception::Vision& vision) {
     perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
-    std::ifstream in(std::string(QOR_SERVER_SAMPLES_DIR) + "left-beam.txt");
-    std::string line;
-    if (!std::getline(in, line))
-        return false;
+    const std::string line = bench::sampleLine("left-beam.txt");
     parser::SexpReader reader(line);
     while (const parser::SexpPtr list = reader.next()) {
         const sexp_t* head = parser::firstOf(list.get());
