@@ -46,13 +46,8 @@ perception::Vision allFlagsVision() {
     return vision;
 }
 
-/** One localisation step on the first recorded vision: every triple of its four flags and the rotation. */
-void BM_LocalizationFirstSampleVision(benchmark::State& state) {
-    perception::Vision vision;
-    if (!firstSampleVision(vision)) {
-        state.SkipWithError("no recorded server messages");
-        return;
-    }
+/** Localisation steps on one vision, a vision cycle apart, as the timed loop. */
+void localizeRepeatedly(benchmark::State& state, const perception::Vision& vision) {
     core::SelfLocalization localization;
     core::LocalizationState pose;
     core::SelfLocalization::Input in;
@@ -63,20 +58,21 @@ void BM_LocalizationFirstSampleVision(benchmark::State& state) {
         benchmark::DoNotOptimize(pose.mMyVisionPos);
     }
 }
+
+/** One localisation step on the first recorded vision: every triple of its four flags and the rotation. */
+void BM_LocalizationFirstSampleVision(benchmark::State& state) {
+    perception::Vision vision;
+    if (!firstSampleVision(vision)) {
+        state.SkipWithError("no recorded server messages");
+        return;
+    }
+    localizeRepeatedly(state, vision);
+}
 BENCHMARK(BM_LocalizationFirstSampleVision);
 
 /** The worst case: every flag in sight. */
 void BM_LocalizationAllEightFlags(benchmark::State& state) {
-    const perception::Vision vision = allFlagsVision();
-    core::SelfLocalization localization;
-    core::LocalizationState pose;
-    core::SelfLocalization::Input in;
-    in.vision = &vision;
-    for (auto _ : state) {
-        in.time += 0.06f;
-        localization.localization(in, pose);
-        benchmark::DoNotOptimize(pose.mMyVisionPos);
-    }
+    localizeRepeatedly(state, allFlagsVision());
 }
 BENCHMARK(BM_LocalizationAllEightFlags);
 
