@@ -7,7 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/math/TVector.h"
+
 namespace testsupport {
+
+// Where the robot of the recordings stood after its beam, as the server recorded it: its
+// camera, its torso and the way both face (degrees).
+inline const math::Vector3f kBeamedCamera(-3.015f, 0.955f, 0.534f);
+inline const math::Vector3f kBeamedTorso(-3.015f, 0.955f, 0.379f);
+inline constexpr float kBeamedHeading = 1.5f;
 
 /** The path of a file of messages recorded from a real server, one message a line. */
 inline std::string samplePath(const std::string& file) {

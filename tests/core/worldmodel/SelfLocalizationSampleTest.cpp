@@ -17,14 +17,8 @@
 using core::LocalizationState;
 using core::SelfLocalization;
 using math::Vector3f;
-
-namespace {
-
-/** Where the robot of the recordings stood after its beam: its camera and its facing. */
-const Vector3f kBeamedCamera(-3.015f, 0.955f, 0.534f);
-constexpr float kBeamedHeading = 1.5f;
-
-}  // namespace
+using testsupport::kBeamedCamera;
+using testsupport::kBeamedHeading;
 
 TEST(SelfLocalizationSampleTest, EveryVisionAfterTheBeamPutsTheCameraWhereTheRobotStood) {
     const std::string path = testsupport::samplePath("left-beam.txt");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
+#include "WorldModelPerceptions.h"
 #include "core/perception/GameState.h"
 #include "core/perception/Perception.h"
 #include "core/worldmodel/WorldModel.h"
@@ -16,13 +17,11 @@
 
 using core::WorldModel;
 using math::Vector3f;
+using testsupport::kBeamedCamera;
+using testsupport::kBeamedHeading;
+using testsupport::kBeamedTorso;
 
 namespace {
-
-/** Where the robot of the recordings stood after its beam (the server's own record). */
-const Vector3f kBeamedCamera(-3.015f, 0.955f, 0.534f);
-const Vector3f kBeamedTorso(-3.015f, 0.955f, 0.379f);
-constexpr float kBeamedHeading = 1.5f;
 
 class WorldModelSampleTest : public testsupport::CurrentRobotTest<robot::humanoid::Nao> {};
 
@@ -33,9 +32,7 @@ TEST_F(WorldModelSampleTest, EveryMessageAfterTheBeamPutsTheRobotWhereItStood) {
     SKIP_WITHOUT_SAMPLES(path);
     // The server named the side in the game-state list of the start-up, as for this robot.
     perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
-    testing::internal::CaptureStdout();
-    WorldModel& wm = WorldModel::GetSingleton();
-    testing::internal::GetCapturedStdout();
+    WorldModel& wm = wmtest::quietWorldModel();
 
     int line = 0, visions = 0, standing = 0;
     float worstCamera = 0, worstHeading = 0, worstPos = 0, worstDirection = 0, worstTilt = 0;
