@@ -25,6 +25,7 @@
 #include "e2e/AgentProcess.h"
 #include "robot/humanoid/Nao.h"
 #include "support/FakeServer.h"
+#include "support/ServerModel.h"
 #include "support/ServerSamples.h"
 #include "support/TempFiles.h"
 
@@ -102,9 +103,7 @@ private:
 class AgentEndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string scene = std::string(QOR_SERVER_DATA_DIR) + robot::humanoid::Nao::MODEL_FILE;
-        if (!std::filesystem::exists(scene))
-            GTEST_SKIP() << "the server's Nao scene " << scene << " is not installed (QOR_SERVER_DATA_DIR)";
+        SKIP_WITHOUT_SERVER_MODEL(robot::humanoid::Nao::MODEL_FILE);
         mLines = testsupport::readLines(testsupport::samplePath("left-startup.txt"));
         if (mLines.size() < 40)
             GTEST_SKIP() << "the recorded messages left-startup.txt are not in " << QOR_SERVER_SAMPLES_DIR;
