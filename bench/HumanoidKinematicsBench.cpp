@@ -1,29 +1,15 @@
-#include <filesystem>
 #include <iostream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "robot/humanoid/Nao.h"
 
 using robot::humanoid::Humanoid;
 using robot::humanoid::Nao;
 
 namespace {
-
-/** One Nao for every benchmark, built once; its start-up lines are kept off the report. */
-const Nao& nao() {
-    static const std::unique_ptr<Nao> model = [] {
-        std::ostringstream quiet;
-        std::streambuf* const saved = std::cout.rdbuf(quiet.rdbuf());
-        auto built = std::make_unique<Nao>();
-        std::cout.rdbuf(saved);
-        return built;
-    }();
-    return *model;
-}
 
 /** Both legs and the head away from their zero pose, as while walking. */
 Humanoid::AngleMap walkingPose() {
@@ -34,7 +20,7 @@ Humanoid::AngleMap walkingPose() {
 // The world model's step of every cycle: all bones from the head's pose, then the centre of
 // mass, into the map of the previous cycle.
 void BM_NaoForwardKinematicsWithCentreOfMass(benchmark::State& state) {
-    const Humanoid& h = nao();
+    const Humanoid& h = bench::quietNao();
     const Humanoid::AngleMap angles = walkingPose();
     const Humanoid::Matrix head(Humanoid::Matrix::rotZ(30), Humanoid::Vector3f(-3, 1, 0.5f));
     Humanoid::MatrixMap mats;
@@ -47,7 +33,7 @@ void BM_NaoForwardKinematicsWithCentreOfMass(benchmark::State& state) {
 // One leg solve of a step: the left foot 1 cm forward and 5 mm up from where the last cycle's
 // angles put it.
 void BM_NaoLegInverseKinematicsStep(benchmark::State& state) {
-    const Humanoid& h = nao();
+    const Humanoid& h = bench::quietNao();
     const Humanoid::AngleMap last = walkingPose();
     const Humanoid::Matrix torso = h.getBone(Humanoid::BODY)->getGlobalMat();
     Humanoid::MatrixMap mats;
@@ -66,7 +52,7 @@ void BM_NaoLegInverseKinematicsStep(benchmark::State& state) {
 
 // One leg solve from the squat to the walking pose: a long way for a single solve.
 void BM_NaoLegInverseKinematicsFromSquat(benchmark::State& state) {
-    const Humanoid& h = nao();
+    const Humanoid& h = bench::quietNao();
     const Humanoid::Matrix torso = h.getBone(Humanoid::BODY)->getGlobalMat();
     Humanoid::MatrixMap mats;
     h.forwardKinematics(Humanoid::BODY, torso, walkingPose(), mats);
@@ -83,7 +69,7 @@ void BM_NaoLegInverseKinematicsFromSquat(benchmark::State& state) {
 
 // Registered only where the server's scene files are installed.
 const bool kRegistered = [] {
-    if (!std::filesystem::exists(std::string(QOR_SERVER_DATA_DIR) + Nao::MODEL_FILE)) {
+    if (!bench::naoInstalled()) {
         std::cerr << "Humanoid kinematics benchmarks skipped: " << QOR_SERVER_DATA_DIR << Nao::MODEL_FILE
                   << " is not installed" << std::endl;
         return false;

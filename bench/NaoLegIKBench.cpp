@@ -2,14 +2,12 @@
 // both legs of one control cycle, a solve that needs its second attempt and one that fails after
 // both attempts (the most work a leg can cost).
 
-#include <filesystem>
 #include <iostream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "robot/humanoid/Nao.h"
 
 using robot::humanoid::Humanoid;
@@ -19,25 +17,13 @@ using Vector3f = Humanoid::Vector3f;
 
 namespace {
 
-/** One Nao for every benchmark, built once; its start-up lines are kept off the report. */
-const Nao& nao() {
-    static const std::unique_ptr<Nao> model = [] {
-        std::ostringstream quiet;
-        std::streambuf* const saved = std::cout.rdbuf(quiet.rdbuf());
-        auto built = std::make_unique<Nao>();
-        std::cout.rdbuf(saved);
-        return built;
-    }();
-    return *model;
-}
-
 constexpr unsigned int kLeftFirst = 16;
 constexpr unsigned int kRightFirst = 10;
 
 /** Knees bent as the walk stands, both legs, and the head; every joint present as in the agent. */
 Humanoid::AngleMap standingPose() {
     Humanoid::AngleMap angles;
-    for (unsigned int id = 0; id < nao().getJointCount(); ++id)
+    for (unsigned int id = 0; id < bench::quietNao().getJointCount(); ++id)
         angles[id] = 0;
     for (const unsigned int first : {kLeftFirst, kRightFirst}) {
         angles[first + 2] = 30;
@@ -48,13 +34,13 @@ Humanoid::AngleMap standingPose() {
 }
 
 Matrix torso() {
-    return nao().getBone(Humanoid::BODY)->getGlobalMat();
+    return bench::quietNao().getBone(Humanoid::BODY)->getGlobalMat();
 }
 
 Matrix standingFoot(Humanoid::ESkeleton foot) {
     Humanoid::MatrixMap mats;
-    nao().forwardKinematics(Humanoid::BODY, torso(), standingPose(), mats);
-    return mats.at(nao().getBoneId(foot));
+    bench::quietNao().forwardKinematics(Humanoid::BODY, torso(), standingPose(), mats);
+    return mats.at(bench::quietNao().getBoneId(foot));
 }
 
 /** Puts the leg's six angles back to their start values without copying the map. */
@@ -70,7 +56,7 @@ void resetLeg(Humanoid::AngleMap& angles, const Humanoid::AngleMap& start, unsig
 
 void solveRepeatedly(benchmark::State& state, bool left, const Matrix& foot, const Humanoid::AngleMap& start,
                      bool expected) {
-    const Nao& model = nao();
+    const Nao& model = bench::quietNao();
     const Matrix body = torso();
     Humanoid::AngleMap angles = start;
     bool asExpected = true;
@@ -94,7 +80,7 @@ void BM_NaoLegIKStandingStep(benchmark::State& state) {
 // Both legs of one control cycle, into one map: the left foot swinging, the right one
 // supporting the torso that moved 5 mm forward.
 void BM_NaoLegIKBothLegs(benchmark::State& state) {
-    const Nao& model = nao();
+    const Nao& model = bench::quietNao();
     const Matrix body = torso();
     Matrix left = standingFoot(Humanoid::LFOOT);
     left.pos() += Vector3f(0, 0.01f, 0.005f);
@@ -132,7 +118,7 @@ void BM_NaoLegIKUnreachableBothAttempts(benchmark::State& state) {
 
 // Registered only where the server's scene files are installed.
 const bool kRegistered = [] {
-    if (!std::filesystem::exists(std::string(QOR_SERVER_DATA_DIR) + Nao::MODEL_FILE)) {
+    if (!bench::naoInstalled()) {
         std::cerr << "Nao leg inverse kinematics benchmarks skipped: " << QOR_SERVER_DATA_DIR
                   << Nao::MODEL_FILE << " is not installed" << std::endl;
         return false;

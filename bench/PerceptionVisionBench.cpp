@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
+#include "BenchSupport.h"
 #include "core/perception/Vision.h"
 #include "lib/sexp/SexpReader.h"
 
@@ -10,9 +10,7 @@ namespace {
 
 /** The "See" list of the first recorded message, as its own text; empty when the file is absent. */
 std::string firstSeeList() {
-    std::ifstream in(std::string(QOR_SERVER_SAMPLES_DIR) + "left-beam.txt");
-    std::string line;
-    std::getline(in, line);
+    const std::string line = bench::sampleLine("left-beam.txt");
     const std::size_t start = line.find("(See ");
     if (start == std::string::npos)
         return {};

@@ -1,51 +1,17 @@
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include <boost/make_shared.hpp>
 
+#include "BenchSupport.h"
 #include "core/action/Action.h"
 #include "core/configuration/Configuration.h"
 #include "core/perception/Perception.h"
 #include "core/worldmodel/WorldModel.h"
-#include "robot/humanoid/Nao.h"
 #include "soccer/TeamPlayer.h"
 
 namespace {
-
-/** Runs f with standard output kept off the benchmark's report. */
-template <class F>
-void quietly(F f) {
-    std::ostringstream quiet;
-    std::streambuf* const saved = std::cout.rdbuf(quiet.rdbuf());
-    try {
-        f();
-    } catch (...) {
-    }
-    std::cout.rdbuf(saved);
-}
-
-/** Makes the Nao the current robot model; false when it cannot be built. */
-bool naoIsCurrent() {
-    static const bool ready = [] {
-        if (robot::Robot::mTheRobot)
-            return dynamic_cast<robot::humanoid::Nao*>(robot::Robot::mTheRobot) != nullptr;
-        quietly([] { robot::Robot::mTheRobot = new robot::humanoid::Nao(); });
-        return robot::Robot::mTheRobot != nullptr;
-    }();
-    return ready;
-}
-
-/** The first recorded message: the very first one of a match, with vision. */
-std::string firstStartupMessage() {
-    std::ifstream in(std::string(QOR_SERVER_SAMPLES_DIR) + "left-startup.txt");
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
 
 /**
  * One whole think cycle as the think loop runs it: the world model's update with a parsed real
@@ -54,17 +20,21 @@ std::string firstStartupMessage() {
  * model accepts only newer perceptions.
  */
 void BM_ThinkCycleFirstStartupMessage(benchmark::State& state) {
-    const std::string text = firstStartupMessage();
-    if (text.empty() || text.find("(See ") == std::string::npos || !naoIsCurrent()) {
+    // The very first message of a match, with vision.
+    const std::string text = bench::sampleLine("left-startup.txt");
+    if (text.empty() || text.find("(See ") == std::string::npos || !bench::naoIsCurrent()) {
         state.SkipWithError("no recorded server messages or no Nao model");
         return;
     }
     soccer::TeamPlayer* player = nullptr;
     core::WorldModel* worldModel = nullptr;
-    quietly([&] {
-        configuration::Configuration::GetSingleton();
-        player = &soccer::TeamPlayer::GetSingleton();
-        worldModel = &core::WorldModel::GetSingleton();
+    bench::quietly([&] {
+        try {
+            configuration::Configuration::GetSingleton();
+            player = &soccer::TeamPlayer::GetSingleton();
+            worldModel = &core::WorldModel::GetSingleton();
+        } catch (...) {
+        }
     });
     if (!player || !worldModel) {
         state.SkipWithError("the player could not be built");

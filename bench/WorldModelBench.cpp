@@ -1,18 +1,14 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <boost/make_shared.hpp>
 
+#include "BenchSupport.h"
 #include "core/perception/GameState.h"
 #include "core/perception/Perception.h"
 #include "core/worldmodel/WorldModel.h"
-#include "robot/humanoid/Nao.h"
 
 namespace {
 
@@ -25,26 +21,12 @@ using PerceptionPtr = boost::shared_ptr<perception::Perception>;
 std::vector<perception::Perception> visionMessages() {
     perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
     std::vector<perception::Perception> messages;
-    std::ifstream in(std::string(QOR_SERVER_SAMPLES_DIR) + "left-beam.txt");
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : bench::sampleLines("left-beam.txt")) {
         perception::Perception p(line);
         if (p.mVision)
             messages.push_back(std::move(p));
     }
     return messages;
-}
-
-/** Makes the Nao of the server's scene the current model, once; false when it is not installed. */
-bool loadNao() {
-    if (robot::Robot::mTheRobot)
-        return true;
-    if (!std::filesystem::exists(std::string(QOR_SERVER_DATA_DIR) + robot::humanoid::Nao::MODEL_FILE))
-        return false;
-    std::ostringstream quiet;
-    std::streambuf* const saved = std::cout.rdbuf(quiet.rdbuf());
-    robot::Robot::mTheRobot = new robot::humanoid::Nao();
-    std::cout.rdbuf(saved);
-    return true;
 }
 
 /**
@@ -54,7 +36,7 @@ bool loadNao() {
  * turn with times 0.06 s apart; batches of perceptions are made ready outside the timing.
  */
 void BM_WorldModelUpdateVisionMessage(benchmark::State& state) {
-    if (!loadNao()) {
+    if (!bench::naoIsCurrent()) {
         state.SkipWithError("the server's Nao scene is not installed");
         return;
     }
@@ -63,10 +45,8 @@ void BM_WorldModelUpdateVisionMessage(benchmark::State& state) {
         state.SkipWithError("no recorded server messages");
         return;
     }
-    std::ostringstream quiet;
-    std::streambuf* const saved = std::cout.rdbuf(quiet.rdbuf());
-    core::WorldModel& wm = core::WorldModel::GetSingleton();
-    std::cout.rdbuf(saved);
+    core::WorldModel& wm =
+        bench::quietly([]() -> core::WorldModel& { return core::WorldModel::GetSingleton(); });
 
     constexpr std::size_t kBatch = 1000;
     std::vector<PerceptionPtr> batch;

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
+#include "BenchSupport.h"
 #include "core/perception/GameState.h"
 #include "core/perception/Vision.h"
 #include "core/worldmodel/BallTracker.h"
@@ -18,10 +18,7 @@ namespace {
  */
 bool firstSampleVision(perception::Vision& vision) {
     perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
-    std::ifstream in(std::string(QOR_SERVER_SAMPLES_DIR) + "left-beam.txt");
-    std::string line;
-    if (!std::getline(in, line))
-        return false;
+    const std::string line = bench::sampleLine("left-beam.txt");
     parser::SexpReader reader(line);
     while (const parser::SexpPtr list = reader.next()) {
         const sexp_t* head = parser::firstOf(list.get());
@@ -49,13 +46,8 @@ perception::Vision allFlagsVision() {
     return vision;
 }
 
-/** One localisation step on the first recorded vision: every triple of its four flags and the rotation. */
-void BM_LocalizationFirstSampleVision(benchmark::State& state) {
-    perception::Vision vision;
-    if (!firstSampleVision(vision)) {
-        state.SkipWithError("no recorded server messages");
-        return;
-    }
+/** Localisation steps on one vision, a vision cycle apart, as the timed loop. */
+void localizeRepeatedly(benchmark::State& state, const perception::Vision& vision) {
     core::SelfLocalization localization;
     core::LocalizationState pose;
     core::SelfLocalization::Input in;
@@ -66,20 +58,21 @@ void BM_LocalizationFirstSampleVision(benchmark::State& state) {
         benchmark::DoNotOptimize(pose.mMyVisionPos);
     }
 }
+
+/** One localisation step on the first recorded vision: every triple of its four flags and the rotation. */
+void BM_LocalizationFirstSampleVision(benchmark::State& state) {
+    perception::Vision vision;
+    if (!firstSampleVision(vision)) {
+        state.SkipWithError("no recorded server messages");
+        return;
+    }
+    localizeRepeatedly(state, vision);
+}
 BENCHMARK(BM_LocalizationFirstSampleVision);
 
 /** The worst case: every flag in sight. */
 void BM_LocalizationAllEightFlags(benchmark::State& state) {
-    const perception::Vision vision = allFlagsVision();
-    core::SelfLocalization localization;
-    core::LocalizationState pose;
-    core::SelfLocalization::Input in;
-    in.vision = &vision;
-    for (auto _ : state) {
-        in.time += 0.06f;
-        localization.localization(in, pose);
-        benchmark::DoNotOptimize(pose.mMyVisionPos);
-    }
+    localizeRepeatedly(state, allFlagsVision());
 }
 BENCHMARK(BM_LocalizationAllEightFlags);
 

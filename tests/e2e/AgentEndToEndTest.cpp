@@ -25,6 +25,8 @@
 #include "e2e/AgentProcess.h"
 #include "robot/humanoid/Nao.h"
 #include "support/FakeServer.h"
+#include "support/ServerModel.h"
+#include "support/ServerSamples.h"
 #include "support/TempFiles.h"
 
 using namespace std::chrono_literals;
@@ -44,15 +46,6 @@ constexpr auto kExitTimeout = 30s;
 
 const std::string kScene = "(scene rsg/agent/nao/nao.rsg)";
 const std::string kInit = "(init (unum 0)(teamname QOR))";
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
 
 /** The beam command for entry 0 of the project's formation "2v2", as the agent must send it. */
 std::string projectBeam() {
@@ -110,10 +103,8 @@ private:
 class AgentEndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string scene = std::string(QOR_SERVER_DATA_DIR) + robot::humanoid::Nao::MODEL_FILE;
-        if (!std::filesystem::exists(scene))
-            GTEST_SKIP() << "the server's Nao scene " << scene << " is not installed (QOR_SERVER_DATA_DIR)";
-        mLines = readLines(std::string(QOR_SERVER_SAMPLES_DIR) + "left-startup.txt");
+        SKIP_WITHOUT_SERVER_MODEL(robot::humanoid::Nao::MODEL_FILE);
+        mLines = testsupport::readLines(testsupport::samplePath("left-startup.txt"));
         if (mLines.size() < 40)
             GTEST_SKIP() << "the recorded messages left-startup.txt are not in " << QOR_SERVER_SAMPLES_DIR;
         // The recording's third message assigns the uniform number: the beam follows it.

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <filesystem>
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include "robot/Robot.h"
+#include "support/ServerModel.h"
 
 namespace testsupport {
 
@@ -18,18 +16,11 @@ template <class M>
 class CurrentRobotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string file = std::string(QOR_SERVER_DATA_DIR) + M::MODEL_FILE;
-        if (!std::filesystem::exists(file))
-            GTEST_SKIP() << "the server's scene file " << file << " is not installed (QOR_SERVER_DATA_DIR)";
+        SKIP_WITHOUT_SERVER_MODEL(M::MODEL_FILE);
         testing::internal::CaptureStdout();
         robot::Robot::destrut();
-        try {
-            robot::Robot::mTheRobot = new M();
-        } catch (...) {
-            testing::internal::GetCapturedStdout();
-            throw;
-        }
         testing::internal::GetCapturedStdout();
+        robot::Robot::mTheRobot = buildQuietly<M>().release();
     }
 
     void TearDown() override {

@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <iostream>
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "core/action/Actions.h"
 #include "core/action/JointAction.h"
+#include "lib/OnceReporter.h"
 #include "lib/sexp/Sexp.h"
 #include "lib/sexp/SexpReader.h"
 
@@ -19,19 +18,10 @@ constexpr std::size_t kMaxReportedUnknownWords = 32;
 
 /** " Perception unknow name: WORD", once per word in the process and for a few words only. */
 void reportUnknownWord(std::string_view word) {
-    static std::mutex mutex;
-    static std::set<std::string, std::less<>> reported;
-    static bool silenced = false;
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (silenced || reported.count(word) != 0)
-        return;
-    if (reported.size() >= kMaxReportedUnknownWords) {
-        std::cerr << " Perception: too many unknown list names; further ones are skipped silently\n";
-        silenced = true;
-        return;
-    }
-    reported.emplace(word);
-    std::cerr << " Perception unknow name: " << word << '\n';
+    static OnceReporter reporter(
+        kMaxReportedUnknownWords, " Perception unknow name: ",
+        " Perception: too many unknown list names; further ones are skipped silently");
+    reporter.report(word);
 }
 
 void reportFailed(std::string_view word) {

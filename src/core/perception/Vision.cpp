@@ -6,6 +6,7 @@
 #include "core/configuration/Options.h"
 #include "core/parser/SexpParser.h"
 #include "lib/NumberText.h"
+#include "lib/OnceReporter.h"
 #include "lib/math/Angle.h"
 #include "lib/sexp/Sexp.h"
 
@@ -102,19 +103,9 @@ std::string Vision::getOurTeamName() {
 }
 
 void Vision::reportUnknownObject(std::string_view name) {
-    static std::mutex mutex;
-    static std::set<std::string, std::less<>> reported;
-    static bool silenced = false;
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (silenced || reported.count(name) != 0)
-        return;
-    if (reported.size() >= kMaxReportedUnknownNames) {
-        std::cerr << "[Vision] too many unknown object names; further ones are skipped silently\n";
-        silenced = true;
-        return;
-    }
-    reported.emplace(name);
-    std::cerr << "[Vision] skips entries of the unknown object " << name << '\n';
+    static OnceReporter reporter(kMaxReportedUnknownNames, "[Vision] skips entries of the unknown object ",
+                                 "[Vision] too many unknown object names; further ones are skipped silently");
+    reporter.report(name);
 }
 
 bool Vision::update(const sexp_t* first) {

@@ -75,18 +75,12 @@ int CommunicatingSocket::recv(void* buffer, int length) {
 }
 
 std::string CommunicatingSocket::getForeignAddress() const {
-    sockaddr_in address{};
-    socklen_t length = sizeof(address);
-    if (getpeername(mDescriptor, reinterpret_cast<sockaddr*>(&address), &length) < 0)
-        throwError("Fetch of foreign address failed (getpeername())");
+    const sockaddr_in address = fetchAddress(End::FOREIGN, "Fetch of foreign address failed (getpeername())");
     return addressText(address.sin_addr);
 }
 
 unsigned short CommunicatingSocket::getForeignPort() const {
-    sockaddr_in address{};
-    socklen_t length = sizeof(address);
-    if (getpeername(mDescriptor, reinterpret_cast<sockaddr*>(&address), &length) < 0)
-        throwError("Fetch of foreign port failed (getpeername())");
+    const sockaddr_in address = fetchAddress(End::FOREIGN, "Fetch of foreign port failed (getpeername())");
     return ntohs(address.sin_port);
 }
 

@@ -40,18 +40,12 @@ Socket::~Socket() {
 }
 
 std::string Socket::getLocalAddress() const {
-    sockaddr_in address{};
-    socklen_t length = sizeof(address);
-    if (getsockname(mDescriptor, reinterpret_cast<sockaddr*>(&address), &length) < 0)
-        throwError("Fetch of local address failed (getsockname())");
+    const sockaddr_in address = fetchAddress(End::LOCAL, "Fetch of local address failed (getsockname())");
     return addressText(address.sin_addr);
 }
 
 unsigned short Socket::getLocalPort() const {
-    sockaddr_in address{};
-    socklen_t length = sizeof(address);
-    if (getsockname(mDescriptor, reinterpret_cast<sockaddr*>(&address), &length) < 0)
-        throwError("Fetch of local port failed (getsockname())");
+    const sockaddr_in address = fetchAddress(End::LOCAL, "Fetch of local port failed (getsockname())");
     return ntohs(address.sin_port);
 }
 
@@ -87,6 +81,17 @@ void Socket::throwError(const std::string& text) {
     char buffer[256] = {};
     throw ClassException<Socket>(text + ": " +
                                  errorTextOf(strerror_r(error, buffer, sizeof(buffer)), buffer));
+}
+
+sockaddr_in Socket::fetchAddress(End end, const char* text) const {
+    sockaddr_in address{};
+    socklen_t length = sizeof(address);
+    sockaddr* const into = reinterpret_cast<sockaddr*>(&address);
+    const int result =
+        end == End::LOCAL ? getsockname(mDescriptor, into, &length) : getpeername(mDescriptor, into, &length);
+    if (result < 0)
+        throwError(text);
+    return address;
 }
 
 void Socket::waitFor(short events, const std::string& text) const {

@@ -4,6 +4,8 @@
 
 #include "lib/ClassException.h"
 
+struct sockaddr_in;
+
 namespace net {
 
 /**
@@ -55,6 +57,14 @@ protected:
      * not blocking; an interrupted wait is taken up again. A failed wait throws text.
      */
     void waitFor(short events, const std::string& text) const;
+
+    /** Which end of the socket an address is asked of. */
+    enum class End { LOCAL, FOREIGN };
+    /**
+     * The IPv4 address and port of one end, through getsockname (LOCAL) or getpeername
+     * (FOREIGN). A failed call throws text.
+     */
+    sockaddr_in fetchAddress(End end, const char* text) const;
 
     int mDescriptor;
 };

@@ -29,6 +29,23 @@ constexpr float CYLINDER_COS = 0.9659258f;
 constexpr float CYLINDER_SIN = 0.25881904f;
 constexpr int CYLINDER_SIDES = 24;
 
+/**
+ * The side wall of a tube of that radius around the z axis, from z = h down to -h: sides steps of
+ * the turn (stepCos, stepSin) from the x axis, each a pair of points at the top and the bottom.
+ */
+void tubeSide(unsigned int mode, float radius, float h, int sides, float stepCos, float stepSin) {
+    glBegin(mode);
+    Turn side;
+    for (int k = 0; k <= sides; ++k) {
+        glNormal3f(side.c, side.s, 0);
+        glVertex3f(radius * side.c, radius * side.s, h);
+        glNormal3f(side.c, side.s, 0);
+        glVertex3f(radius * side.c, radius * side.s, -h);
+        side.rotate(stepCos, stepSin);
+    }
+    glEnd();
+}
+
 /** One point of a capsule's hemisphere: latitude (ct, st), longitude (cp, sp), shifted by dz. */
 void capsulePoint(const Turn& lat, const Turn& lon, float radius, float dz) {
     const float nx = lat.c * lon.c;
@@ -161,16 +178,7 @@ void Draw::stdAxes() {
 void Draw::cylinder(float length, float radius, unsigned int sideMode, unsigned int capMode) {
     const float h = length / 2;
 
-    glBegin(sideMode);
-    Turn side;
-    for (int k = 0; k <= CYLINDER_SIDES; ++k) {
-        glNormal3f(side.c, side.s, 0);
-        glVertex3f(radius * side.c, radius * side.s, h);
-        glNormal3f(side.c, side.s, 0);
-        glVertex3f(radius * side.c, radius * side.s, -h);
-        side.rotate(CYLINDER_COS, CYLINDER_SIN);
-    }
-    glEnd();
+    tubeSide(sideMode, radius, h, CYLINDER_SIDES, CYLINDER_COS, CYLINDER_SIN);
 
     glShadeModel(GL_FLAT);
 
@@ -211,16 +219,7 @@ void Draw::capsule(float length, float radius, unsigned int mode, int bands) {
         stepSin = std::sin(step);
     }
 
-    glBegin(mode);
-    Turn body;
-    for (int k = 0; k <= n; ++k) {
-        glNormal3f(body.c, body.s, 0);
-        glVertex3f(radius * body.c, radius * body.s, h);
-        glNormal3f(body.c, body.s, 0);
-        glVertex3f(radius * body.c, radius * body.s, -h);
-        body.rotate(stepCos, stepSin);
-    }
-    glEnd();
+    tubeSide(mode, radius, h, n, stepCos, stepSin);
 
     if (bands <= 0)
         return;

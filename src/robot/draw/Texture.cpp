@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "lib/FilePath.h"
+
 namespace glServer {
 
 std::map<std::string, unsigned int> Texture::mLoadedTex;
@@ -17,18 +19,7 @@ namespace {
 
 /** True when name, joined to a texture folder, stays inside it: no ".." component, no NUL. */
 bool staysInTextureFolder(const std::string& name) {
-    if (name.find('\0') != std::string::npos)
-        return false;
-    std::string::size_type start = 0;
-    while (start <= name.size()) {
-        std::string::size_type end = name.find('/', start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return name.find('\0') == std::string::npos && !filepath::climbsOutOfFolder(name);
 }
 
 /** Starts DevIL and points its utility library at OpenGL, once per process. */

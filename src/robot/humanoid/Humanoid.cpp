@@ -124,6 +124,13 @@ Humanoid::BonePtr Humanoid::requireBone(const std::string& name) const {
     return bone;
 }
 
+void Humanoid::setTorsoInertialSensors(unsigned int id) {
+    mGyroRateIds.clear();
+    mGyroRateIds["torso"] = id;
+    mAccelerometerIds.clear();
+    mAccelerometerIds["torso"] = id;
+}
+
 // ---- lookups ----
 
 const Bone* Humanoid::findBone(unsigned int id) const {

@@ -238,6 +238,9 @@ protected:
     /** The bone of that name; throws ClassException<Humanoid> when the model has none. */
     BonePtr requireBone(const std::string& name) const;
 
+    /** Makes "torso" the one gyro rate and the one accelerometer, both with that id. */
+    void setTorsoInertialSensors(unsigned int id);
+
     /** The route BODY to the left (true) or right foot, found when the parts were bound; null when none. */
     const Route* getLegRoute(bool left) const {
         const int leg = left ? 0 : 1;

@@ -43,10 +43,7 @@ void Nao::init() {
     const BonePtr lshoulder = requireBone("lshoulder");
     const BonePtr lhip1 = requireBone("lhip1");
 
-    mGyroRateIds.clear();
-    mGyroRateIds["torso"] = body->getId();
-    mAccelerometerIds.clear();
-    mAccelerometerIds["torso"] = body->getId();
+    setTorsoInertialSensors(body->getId());
     // The foot force sensors carry the ids of the foot bones, as numbered over this scene.
     mForceResistanceIds.clear();
     mForceResistanceIds["lf"] = lfoot->getId();

@@ -14,10 +14,7 @@ SoccerBot056::~SoccerBot056() = default;
 
 void SoccerBot056::init() {
     Humanoid::init();
-    mGyroRateIds.clear();
-    mGyroRateIds["torso"] = 0;
-    mAccelerometerIds.clear();
-    mAccelerometerIds["torso"] = 0;
+    setTorsoInertialSensors(0);
 }
 
 }  // namespace robot::humanoid

@@ -14,10 +14,7 @@ SoccerBot058::~SoccerBot058() = default;
 
 void SoccerBot058::init() {
     Humanoid::init();
-    mGyroRateIds.clear();
-    mGyroRateIds["torso"] = 0;
-    mAccelerometerIds.clear();
-    mAccelerometerIds["torso"] = 0;
+    setTorsoInertialSensors(0);
 }
 
 }  // namespace robot::humanoid

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "lib/FilePath.h"
 #include "lib/NumberText.h"
 #include "lib/sexp/Sexp.h"
 #include "lib/sexp/SexpReader.h"
@@ -75,21 +76,6 @@ void fromEval(float f, bool& out) {
     strictConvert(floatText(f), out);
 }
 
-/** True when some "/"-separated part of the name is "..": such a name climbs out of the data directory. */
-bool climbsUp(const std::string& name) {
-    std::string::size_type start = 0;
-    while (start <= name.size()) {
-        std::string::size_type end = name.find('/', start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-
 }  // namespace
 
 RSGImporter::RSGImporter() : RSGImporter(QOR_SERVER_DATA_DIR) {}
@@ -141,7 +127,7 @@ bool RSGImporter::importScene(const sexp_t* e, const VariableMap& defs, NodePtr 
 }
 
 bool RSGImporter::readFile(const std::string& fileName, std::string& text) const {
-    if (climbsUp(fileName))
+    if (filepath::climbsOutOfFolder(fileName))
         fail("the scene file name leaves the data directory: " + fileName);
     const std::string path = mDataDir + fileName;
 

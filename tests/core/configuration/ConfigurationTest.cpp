@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "robot/humanoid/Nao.h"
 #include "robot/humanoid/SoccerBot056.h"
 #include "robot/humanoid/SoccerBot058.h"
+#include "support/ServerModel.h"
 #include "support/TempFiles.h"
 
 using configuration::Configuration;
@@ -45,15 +45,6 @@ bool init(const std::vector<std::string>& arguments, std::string* out = nullptr,
     return Configuration::GetSingleton().init(static_cast<int>(argv.size() - 1), argv.data());
 }
 
-/** True when the server's scene file of a model is installed where the models read it. */
-bool sceneInstalled(const char* modelFile) {
-    return std::filesystem::exists(std::string(QOR_SERVER_DATA_DIR) + modelFile);
-}
-
-#define SKIP_WITHOUT_NAO()                                 \
-    if (!sceneInstalled(robot::humanoid::Nao::MODEL_FILE)) \
-    GTEST_SKIP() << "the server's Nao scene is not installed in " << QOR_SERVER_DATA_DIR
-
 std::string formationWithRobot(const std::string& robot) {
     const std::string item = robot.empty() ? "" : "(robot " + robot + ")";
     return "(formation 2v2 (player 0 " + item + ") (player 3 " + item + " (home 1 2 3)))";
@@ -73,7 +64,7 @@ TEST(ConfigurationTest, ConstructionPrintsTheBannerAndLoadsNothing) {
 }
 
 TEST(ConfigurationTest, InitWithoutArgumentsTakesEntryZeroOfTheProjectFormation) {
-    SKIP_WITHOUT_NAO();
+    SKIP_WITHOUT_SERVER_MODEL(robot::humanoid::Nao::MODEL_FILE);
     std::string out;
     ASSERT_TRUE(init({}, &out));
     EXPECT_THAT(out, testing::HasSubstr("load formation: formation.conf\n"));
@@ -85,7 +76,7 @@ TEST(ConfigurationTest, InitWithoutArgumentsTakesEntryZeroOfTheProjectFormation)
 }
 
 TEST(ConfigurationTest, InitSelectsTheEntryOfTheUniformNumber) {
-    SKIP_WITHOUT_NAO();
+    SKIP_WITHOUT_SERVER_MODEL(robot::humanoid::Nao::MODEL_FILE);
     TempFiles files;
     const std::string path = files.write("f.conf", formationWithRobot(Configuration::NAO_ROBOT_PATH));
     ASSERT_TRUE(init({"-f", path, "-u", "3"}));
@@ -144,7 +135,7 @@ TEST(ConfigurationTest, EveryModelPathBuildsItsModelAndAnyOtherRobotPathThrows) 
         {"", "The robot is not support!", nullptr, nullptr},  // an entry without a robot item
     };
     for (const Case& c : cases) {
-        if (c.modelFile && !sceneInstalled(c.modelFile)) {
+        if (c.modelFile && !testsupport::serverHas(c.modelFile)) {
             std::cout << "[ SKIPPED  ] " << c.robot << ": its scene is not installed" << std::endl;
             continue;
         }

@@ -1,6 +1,4 @@
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -11,6 +9,7 @@
 #include "core/perception/Perception.h"
 #include "robot/humanoid/Nao.h"
 #include "support/CurrentRobot.h"
+#include "support/ServerSamples.h"
 
 using perception::GameState;
 using perception::Perception;
@@ -19,14 +18,6 @@ using Vector3f = math::TVector<float, 3>;
 namespace {
 
 using NaoSampleTest = testsupport::CurrentRobotTest<robot::humanoid::Nao>;
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 Vector3f vectorOf(const std::smatch& m, int first) {
     return Vector3f(std::stof(m[first]), std::stof(m[first + 1]), std::stof(m[first + 2]));
@@ -97,10 +88,9 @@ void expectAsTheTextSays(const std::string& line, const Perception& p, const std
 TEST_F(NaoSampleTest, EveryRecordedMessageParsesWithoutErrorAsItsTextSays) {
     perception::Vision::setOurTeamName("QOR");
     for (const char* file : {"left-startup.txt", "left-beam.txt"}) {
-        const std::string path = std::string(QOR_SERVER_SAMPLES_DIR) + file;
-        if (!std::filesystem::exists(path))
-            GTEST_SKIP() << "no recorded server messages at " << path;
-        const std::vector<std::string> lines = readLines(path);
+        const std::string path = testsupport::samplePath(file);
+        SKIP_WITHOUT_SAMPLES(path);
+        const std::vector<std::string> lines = testsupport::readLines(path);
         ASSERT_EQ(lines.size(), 150u) << path;
         int visions = 0;
         int feet = 0;
@@ -122,10 +112,9 @@ TEST_F(NaoSampleTest, EveryRecordedMessageParsesWithoutErrorAsItsTextSays) {
 }
 
 TEST_F(NaoSampleTest, UniformNumberAndSideArriveWithTheThirdStartupMessage) {
-    const std::string path = std::string(QOR_SERVER_SAMPLES_DIR) + "left-startup.txt";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no recorded server messages at " << path;
-    const std::vector<std::string> lines = readLines(path);
+    const std::string path = testsupport::samplePath("left-startup.txt");
+    SKIP_WITHOUT_SAMPLES(path);
+    const std::vector<std::string> lines = testsupport::readLines(path);
     ASSERT_GE(lines.size(), 3u);
     Perception first(lines[0]);
     Perception second(lines[1]);

@@ -1,5 +1,3 @@
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -10,20 +8,13 @@
 #include "core/perception/GameState.h"
 #include "core/perception/Vision.h"
 #include "lib/sexp/SexpReader.h"
+#include "support/ServerSamples.h"
 
 using perception::Vision;
 
 namespace {
 
-const std::string kSample = std::string(QOR_SERVER_SAMPLES_DIR) + "left-beam.txt";
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+const std::string kSample = testsupport::samplePath("left-beam.txt");
 
 /** The readings of the flags, posts and ball as the text has them, by server name. */
 std::map<std::string, Vision::Vector3f> readingsInText(const std::string& line) {
@@ -52,9 +43,8 @@ bool readVision(const std::string& line, Vision& vision) {
 }  // namespace
 
 TEST(VisionSampleTest, EveryRecordedVisionReadsAsTheTextSaysOnBothSides) {
-    if (!std::filesystem::exists(kSample))
-        GTEST_SKIP() << "no recorded server messages at " << kSample;
-    const std::vector<std::string> lines = readLines(kSample);
+    SKIP_WITHOUT_SAMPLES(kSample);
+    const std::vector<std::string> lines = testsupport::readLines(kSample);
     ASSERT_FALSE(lines.empty());
 
     for (const serversetting::TTeamIndex side : {serversetting::TI_LEFT, serversetting::TI_RIGHT}) {

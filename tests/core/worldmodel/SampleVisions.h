@@ -1,6 +1,5 @@
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "lib/NumberText.h"
 #include "lib/sexp/Sexp.h"
 #include "lib/sexp/SexpReader.h"
+#include "support/ServerSamples.h"
 
 /** One recorded message that holds a vision: its time and the vision read from its "See" list. */
 struct SampleVision {
@@ -22,9 +22,8 @@ struct SampleVision {
  */
 inline std::vector<SampleVision> readSampleVisions(const std::string& path) {
     std::vector<SampleVision> visions;
-    std::ifstream in(path);
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : testsupport::readLines(path)) {
         ++number;
         SampleVision sample;
         sample.line = number;

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 #include <set>
 #include <string>
@@ -13,25 +12,17 @@
 #include "core/worldmodel/BallTracker.h"
 #include "core/worldmodel/SelfLocalization.h"
 #include "lib/math/Angle.h"
+#include "support/ServerSamples.h"
 
 using core::LocalizationState;
 using core::SelfLocalization;
 using math::Vector3f;
-
-namespace {
-
-const std::string kSamples = QOR_SERVER_SAMPLES_DIR;
-
-/** Where the robot of the recordings stood after its beam: its camera and its facing. */
-const Vector3f kBeamedCamera(-3.015f, 0.955f, 0.534f);
-constexpr float kBeamedHeading = 1.5f;
-
-}  // namespace
+using testsupport::kBeamedCamera;
+using testsupport::kBeamedHeading;
 
 TEST(SelfLocalizationSampleTest, EveryVisionAfterTheBeamPutsTheCameraWhereTheRobotStood) {
-    const std::string path = kSamples + "left-beam.txt";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no recorded server messages at " << path;
+    const std::string path = testsupport::samplePath("left-beam.txt");
+    SKIP_WITHOUT_SAMPLES(path);
     perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
     const std::vector<SampleVision> visions = readSampleVisions(path);
     ASSERT_GT(visions.size(), 10u);
@@ -78,9 +69,8 @@ TEST(SelfLocalizationSampleTest, TwoFlagsOfOneSideLineGiveNoFix) {
     // Before its init the robot hangs above (0, -1) facing +y and sees just the two corner flags
     // of the far side line: circles around flags of equal y meet on no line, so the camera takes
     // the dead-reckoned position.
-    const std::string path = kSamples + "left-startup.txt";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no recorded server messages at " << path;
+    const std::string path = testsupport::samplePath("left-startup.txt");
+    SKIP_WITHOUT_SAMPLES(path);
     perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
     const std::vector<SampleVision> visions = readSampleVisions(path);
     ASSERT_FALSE(visions.empty());

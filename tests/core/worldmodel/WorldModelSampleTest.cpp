@@ -1,49 +1,43 @@
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
+#include "WorldModelPerceptions.h"
 #include "core/perception/GameState.h"
 #include "core/perception/Perception.h"
 #include "core/worldmodel/WorldModel.h"
 #include "lib/math/Angle.h"
 #include "robot/humanoid/Nao.h"
 #include "support/CurrentRobot.h"
+#include "support/ServerSamples.h"
 
 using core::WorldModel;
 using math::Vector3f;
+using testsupport::kBeamedCamera;
+using testsupport::kBeamedHeading;
+using testsupport::kBeamedTorso;
 
 namespace {
-
-/** Where the robot of the recordings stood after its beam (the server's own record). */
-const Vector3f kBeamedCamera(-3.015f, 0.955f, 0.534f);
-const Vector3f kBeamedTorso(-3.015f, 0.955f, 0.379f);
-constexpr float kBeamedHeading = 1.5f;
 
 class WorldModelSampleTest : public testsupport::CurrentRobotTest<robot::humanoid::Nao> {};
 
 }  // namespace
 
 TEST_F(WorldModelSampleTest, EveryMessageAfterTheBeamPutsTheRobotWhereItStood) {
-    const std::string path = std::string(QOR_SERVER_SAMPLES_DIR) + "left-beam.txt";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no recorded server messages at " << path;
+    const std::string path = testsupport::samplePath("left-beam.txt");
+    SKIP_WITHOUT_SAMPLES(path);
     // The server named the side in the game-state list of the start-up, as for this robot.
     perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
-    testing::internal::CaptureStdout();
-    WorldModel& wm = WorldModel::GetSingleton();
-    testing::internal::GetCapturedStdout();
+    WorldModel& wm = wmtest::quietWorldModel();
 
-    std::ifstream in(path);
     int line = 0, visions = 0, standing = 0;
     float worstCamera = 0, worstHeading = 0, worstPos = 0, worstDirection = 0, worstTilt = 0;
     float lowestCamera = 1e9f, highestCamera = -1e9f, highestPos = 0;
-    for (std::string text; std::getline(in, text);) {
+    for (const std::string& text : testsupport::readLines(path)) {
         ++line;
         const auto p = boost::make_shared<perception::Perception>(text);
         ASSERT_TRUE(wm.update(p)) << "line " << line;

@@ -4,10 +4,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +13,7 @@
 #include "GLProbe.h"
 #include "robot/device/Renderer.h"
 #include "robot/humanoid/Nao.h"
+#include "support/ServerModel.h"
 
 using robot::device::Device;
 using robot::humanoid::Humanoid;
@@ -35,12 +34,8 @@ class NaoDrawingTest : public DrawTest {
 protected:
     void SetUp() override {
         DrawTest::SetUp();
-        if (!std::filesystem::exists(std::string(QOR_SERVER_DATA_DIR) + Nao::MODEL_FILE))
-            GTEST_SKIP() << "the server's scene file " << QOR_SERVER_DATA_DIR << Nao::MODEL_FILE
-                         << " is not installed (QOR_SERVER_DATA_DIR)";
-        testing::internal::CaptureStdout();
-        mNao = std::make_unique<Nao>();
-        testing::internal::GetCapturedStdout();
+        SKIP_WITHOUT_SERVER_MODEL(Nao::MODEL_FILE);
+        mNao = testsupport::buildQuietly<Nao>();
         mNao->forwardKinematics(Humanoid::BODY, Matrix(), {}, mMats);
         ASSERT_EQ(mMats.size(), mNao->getBoneCount());
 

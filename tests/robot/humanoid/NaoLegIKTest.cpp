@@ -11,21 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "ServerModel.h"
 #include "robot/humanoid/Nao.h"
+#include "support/ServerModel.h"
 
-using humanoidtest::buildQuietly;
 using robot::humanoid::Humanoid;
 using robot::humanoid::Nao;
 using Matrix = Humanoid::Matrix;
 using Vector3f = Humanoid::Vector3f;
 
 namespace {
-
-#define NAO_OR_SKIP()                                          \
-    SKIP_WITHOUT_SERVER_MODEL(Nao::MODEL_FILE);                \
-    const std::unique_ptr<Nao> naoModel = buildQuietly<Nao>(); \
-    const Nao& nao = *naoModel
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();

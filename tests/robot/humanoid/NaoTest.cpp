@@ -10,25 +10,20 @@
 #include <gtest/gtest.h>
 
 #include "HumanoidFixture.h"
-#include "ServerModel.h"
 #include "robot/device/Body.h"
 #include "robot/device/Transform.h"
 #include "robot/humanoid/Nao.h"
+#include "support/ServerModel.h"
 
-using humanoidtest::buildQuietly;
 using humanoidtest::expectNear;
 using robot::humanoid::Humanoid;
 using robot::humanoid::HumanoidException;
 using robot::humanoid::Nao;
+using testsupport::buildQuietly;
 using Matrix = Humanoid::Matrix;
 using Vector3f = Humanoid::Vector3f;
 
 namespace {
-
-#define NAO_OR_SKIP()                                          \
-    SKIP_WITHOUT_SERVER_MODEL(Nao::MODEL_FILE);                \
-    const std::unique_ptr<Nao> naoModel = buildQuietly<Nao>(); \
-    const Nao& nao = *naoModel
 
 /** The bodies of the device tree, each with the global position of its nearest enclosing Transform. */
 struct SceneBody {

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "ServerModel.h"
 #include "robot/humanoid/SoccerBot056.h"
 #include "robot/humanoid/SoccerBot058.h"
+#include "support/ServerModel.h"
 
-using humanoidtest::buildQuietly;
 using robot::humanoid::Humanoid;
 using robot::humanoid::SoccerBot056;
 using robot::humanoid::SoccerBot058;
+using testsupport::buildQuietly;
 
 namespace {
 
