@@ -26,14 +26,7 @@ public:
     static bool parseGivenValue(const sexp_t* element, std::string_view name,
                                 math::TVector<float, N>& value) {
         const sexp_t* head = firstOf(element);
-        if (!isAtom(head, name))
-            return false;
-        const sexp_t* atom = nextOf(head);
-        for (std::size_t i = 0; i < N; ++i, atom = nextOf(atom)) {
-            if (!isAtom(atom) || !toFloatStrict(atomText(atom), value[i]))
-                return false;
-        }
-        return true;
+        return isAtom(head, name) && parseValue(nextOf(head), value);
     }
 
     /**
