@@ -51,11 +51,9 @@ const math::Vector3f& reading(const std::map<Vision::FID, math::Vector3f>& readi
     return it == readings.end() ? zero : it->second;
 }
 
-/**
- * The static flags of the vision that have a complete reading, in FID order. A flag entry
- * without its polar values says nothing about where the camera is.
- */
-int collectFlags(const Vision& vision, Vision::FID (&flags)[8]) {
+}  // namespace
+
+int SelfLocalization::collectFlags(const Vision& vision, FID (&flags)[8]) {
     int n = 0;
     for (const auto& entry : vision.mObjectRelPos) {
         if (!Vision::isStaticFlag(entry.first))
@@ -64,8 +62,6 @@ int collectFlags(const Vision& vision, Vision::FID (&flags)[8]) {
     }
     return n;
 }
-
-}  // namespace
 
 void SelfLocalization::localization(const Input& in, LocalizationState& state) {
     Vision::FID flags[8];

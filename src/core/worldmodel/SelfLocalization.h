@@ -68,6 +68,13 @@ public:
     void localization(const Input& in, LocalizationState& state);
 
     /**
+     * The static flags of the vision that have a complete reading, in FID order, into flags;
+     * returns their number. Only these count for localisation: a flag entry without its polar
+     * values says nothing about where the camera is.
+     */
+    static int collectFlags(const Vision& vision, FID (&flags)[8]);
+
+    /**
      * The mean of the two-flag positions of every pair of seen static flags (FID order); a pair
      * whose roots lie off the field gives fallback, the dead-reckoned position. Nothing when the
      * vision has fewer than two flags.

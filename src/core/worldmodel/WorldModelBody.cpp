@@ -13,20 +13,6 @@ namespace {
 
 using Humanoid = robot::humanoid::Humanoid;
 
-/**
- * The static flags of a vision with a complete reading, the ones self-localisation works with
- * (the static flags are the lowest identifiers).
- */
-int countStaticFlags(const perception::Vision& vision) {
-    int n = 0;
-    for (const auto& entry : vision.mObjectRelPos) {
-        if (!perception::Vision::isStaticFlag(entry.first))
-            break;
-        ++n;
-    }
-    return n;
-}
-
 /** True for a finite matrix that turns without mirroring or scaling much: a camera rotation found. */
 bool isRotation(const math::Matrix3f& r) {
     for (std::size_t i = 0; i < 9; ++i)
@@ -75,7 +61,9 @@ void WorldModel::updateSelf() {
     const perception::Perception& p = newest();
     if (p.mVision)
         mLastVision = p.mVision;
-    const int flags = p.mVision ? countStaticFlags(*p.mVision) : 0;
+    // The flags self-localisation works with: the body pose by vision needs two of them.
+    perception::Vision::FID seen[8];
+    const int flags = p.mVision ? SelfLocalization::collectFlags(*p.mVision, seen) : 0;
     // Dead reckoning (with fewer than two flags), the camera pose and mMyHeading.
     localization();
     const Humanoid* humanoid = currentHumanoid();
