@@ -177,16 +177,19 @@ TEST(PerceptionTest, UnknownHeadWordsAreReportedForAFewWordsOnly) {
 }
 
 TEST_F(NaoPerceptionTest, RatesFromTheLastPerceptionOnlyWhenLater) {
-    const Perception last =
-        parse("(time (now 10.00))(HJ (n hj1) (ax 179))(HJ (n hj2) (ax 5) (rt 3))").perception;
+    Perception last = parse("(time (now 10.00))(HJ (n hj1) (ax 179))(HJ (n hj2) (ax 5) (rt 3))").perception;
     Perception now = parse("(time (now 10.02))(HJ (n hj1) (ax -179))(HJ (n hj2) (ax 5) (rt 3))").perception;
     Perception same = parse("(time (now 10.00))(HJ (n hj1) (ax -179) (rt 7))").perception;
     EXPECT_TRUE(now.update(last));
     EXPECT_NEAR(now.mJointPerception.jointRate(0), 100, 0.1);
     EXPECT_EQ(now.mJointPerception.jointRate(1), 0);
+    EXPECT_EQ(now.mJointPerception.jointAng(0), -179);  // rates only: the angles stay
     EXPECT_FALSE(same.update(last));
     EXPECT_EQ(same.mJointPerception.jointRate(0), 7);
-    EXPECT_FALSE(last.mTime.mNow > now.mTime.mNow);
+    EXPECT_EQ(same.mJointPerception.jointAng(0), -179);
+    // Nor is an older perception later than a newer one.
+    EXPECT_FALSE(last.update(now));
+    EXPECT_EQ(last.mJointPerception.jointRate(0), 0);
 }
 
 TEST_F(NaoPerceptionTest, PredictionAppliesJointActionsInBundleOrderAndTheTimeOnce) {
