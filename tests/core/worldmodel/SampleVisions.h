@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/perception/Time.h"
 #include "core/perception/Vision.h"
-#include "lib/NumberText.h"
 #include "lib/sexp/Sexp.h"
 #include "lib/sexp/SexpReader.h"
 #include "support/ServerSamples.h"
@@ -32,9 +32,7 @@ inline std::vector<SampleVision> readSampleVisions(const std::string& path) {
         while (const parser::SexpPtr list = reader.next()) {
             const sexp_t* head = parser::firstOf(list.get());
             if (parser::isAtom(head, "time")) {
-                const sexp_t* now = parser::firstOf(parser::nextOf(head));
-                sample.time =
-                    static_cast<float>(parser::toDoubleLenient(parser::atomText(parser::nextOf(now))));
+                sample.time = perception::Time(parser::nextOf(head)).mNow;
             } else if (parser::isAtom(head, "See")) {
                 sample.vision.update(parser::nextOf(head));
                 seen = true;
