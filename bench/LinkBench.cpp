@@ -37,8 +37,8 @@ void drain(int descriptor) {
     }
 }
 
-// Framing plus one send of a ~600-byte command list over a local stream socket pair, the
-// way the act loop sends one cycle's joint speeds.
+// Framing plus one send of a command list over a local stream socket pair, the way the act
+// loop sends one cycle's joint speeds.
 void BM_FrameAndSendCommandList(benchmark::State& state) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
