@@ -72,7 +72,7 @@ public:
         while (last->mSister)
             last = last->mSister.get();
         last->mSister = sister;
-        sister->mMother = Ptr(last->mMother.lock());
+        sister->mMother = last->mMother;
         return true;
     }
 

@@ -7,10 +7,8 @@ void Transform::setLocalPos(const math::TVector<float, 3>& pos) {
 }
 
 void Transform::setLocalRotation(const math::TVector<float, 3>& anglesDeg) {
-    using Mat = math::TransMatrix<float>;
-    mLocalMat = Mat::rotationX(anglesDeg.x());
-    mLocalMat.rotate(Mat::rotY(anglesDeg.y()));
-    mLocalMat.rotate(Mat::rotZ(anglesDeg.z()));
+    mLocalMat =
+        math::TransMatrix<float>::rotationX(anglesDeg.x()).rotateY(anglesDeg.y()).rotateZ(anglesDeg.z());
 }
 
 }  // namespace robot::device

@@ -108,10 +108,9 @@ bool RSGImporter::import(const std::string& fileName, const sexp_t* templateArgs
 
     std::string text;
     readFile(fileName, text);
-    if (parser::listDepth(text) > MAX_LIST_DEPTH)
+    parser::SexpReader reader(text, MAX_LIST_DEPTH);
+    if (reader.tooDeep())
         fail("the lists of " + fileName + " nest deeper than " + std::to_string(MAX_LIST_DEPTH) + " levels.");
-
-    parser::SexpReader reader(text);
     {
         const parser::SexpPtr header = reader.next();
         importHeader(header.get());

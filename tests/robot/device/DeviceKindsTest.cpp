@@ -1,4 +1,4 @@
-#include <memory>
+#include <map>
 #include <string>
 #include <typeinfo>
 
@@ -12,6 +12,7 @@
 #include "robot/device/Body.h"
 #include "robot/device/DragController.h"
 #include "robot/device/ObjectState.h"
+#include "robot/device/Renderer.h"
 #include "robot/device/Space.h"
 #include "robot/device/Transform.h"
 #include "robot/device/collider/BoxCollider.h"
@@ -179,9 +180,34 @@ TEST(DeviceKindsTest, TreeFindsTheDevicesOfALinkByTheirBaseClass) {
               "getTheOneChild Transform has 2 N5robot6device4BodyE\n");
 }
 
-TEST(DeviceKindsTest, ShapelessDevicesDrawNothing) {
-    // Without an installed renderer nothing in the body model needs a drawing context.
+namespace {
+
+// Counts the devices that reach the renderer, by their default name.
+class CountingRenderer : public Renderer {
+public:
+    void renderSphereCollider(const collider::SphereCollider& c, Device::RenderType) const override {
+        count(c);
+    }
+    void renderBoxCollider(const collider::BoxCollider& c, Device::RenderType) const override { count(c); }
+    void renderHingeJoint(const joint::HingeJoint& j, Device::RenderType) const override { count(j); }
+    void renderUniversalJoint(const joint::UniversalJoint& j, Device::RenderType) const override { count(j); }
+
+    mutable std::map<std::string, int> mDrawn;
+
+private:
+    void count(const Device& d) const { ++mDrawn[d.getName()]; }
+};
+
+}  // namespace
+
+TEST(DeviceKindsTest, OnlyTheFourShapedKindsDraw) {
+    CountingRenderer renderer;
+    Renderer::install(&renderer);
     for (const Kind& kind : kKinds)
         for (int type = Device::RENDER_NORMAL; type <= 3; ++type)
             kind.create()->render(static_cast<Device::RenderType>(type));
+    Renderer::install(nullptr);
+    EXPECT_EQ(renderer.mDrawn,
+              (std::map<std::string, int>{
+                  {"SphereCollider", 4}, {"BoxCollider", 4}, {"HingeJoint", 4}, {"UniversalJoint", 4}}));
 }

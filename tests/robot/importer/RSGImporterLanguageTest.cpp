@@ -1,15 +1,14 @@
 // The scene language: files, header, top-level forms, values, scopes, templates and included
 // scenes, and the bounds on everything a file controls.
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "support/SceneDir.h"
 #include "lib/sexp/SexpReader.h"
 #include "robot/device/Body.h"
+#include "support/SceneDir.h"
 
 using importertest::Imported;
 using importertest::importFile;

@@ -1,14 +1,12 @@
 // The robot models as the simulation server installs them: each imports with every scene it
 // includes, and gives the device tree the humanoid models are built from.
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "support/SceneDir.h"
 #include "robot/device/Body.h"
 #include "robot/device/Space.h"
 #include "robot/device/Transform.h"
@@ -21,6 +19,8 @@
 #include "robot/device/sensor/HingeJointSensor.h"
 #include "robot/device/sensor/Sensor.h"
 #include "robot/device/sensor/UniversalJointSensor.h"
+#include "support/SceneDir.h"
+#include "support/ServerModel.h"
 
 using namespace robot::device;
 using importertest::Imported;
@@ -80,14 +80,6 @@ Imported importModel(const std::string& file) {
     return importertest::importFile(kDataDir, file);
 }
 
-/** Why a test that needs file must skip; empty when the server's file is there. */
-std::string missing(const std::string& file) {
-    if (std::filesystem::exists(kDataDir + file))
-        return std::string();
-    return "the server's scene files are not in " + kDataDir + " (" + file +
-           " is missing); point QOR_SERVER_DATA_DIR at them to run this test";
-}
-
 /** The joint at path below the root; fails the test when there is none. */
 boost::shared_ptr<joint::Joint> jointAt(const NodePtr& root, const std::string& path) {
     const NodePtr node = root->findByPath(path);
@@ -99,8 +91,7 @@ boost::shared_ptr<joint::Joint> jointAt(const NodePtr& root, const std::string& 
 
 TEST(RSGImporterServerScenesTest, NaoGivesTwentyTwoHingeJointsWithTheirNamesAndMasses) {
     const std::string file = "rsg/agent/nao/nao.rsg";
-    if (const std::string why = missing(file); !why.empty())
-        GTEST_SKIP() << why;
+    SKIP_WITHOUT_SERVER_MODEL(file);
     const Imported imported = importModel(file);
     ASSERT_FALSE(imported.failed) << imported.error;
 
@@ -169,8 +160,7 @@ TEST(RSGImporterServerScenesTest, NaoGivesTwentyTwoHingeJointsWithTheirNamesAndM
 
 TEST(RSGImporterServerScenesTest, SoccerBot056GivesHingeUniversalAndFixedJoints) {
     const std::string file = "rsg/agent/soccerbot056.rsg";
-    if (const std::string why = missing(file); !why.empty())
-        GTEST_SKIP() << why;
+    SKIP_WITHOUT_SERVER_MODEL(file);
     const Imported imported = importModel(file);
     ASSERT_FALSE(imported.failed) << imported.error;
 
@@ -213,8 +203,7 @@ TEST(RSGImporterServerScenesTest, SoccerBot056GivesHingeUniversalAndFixedJoints)
 
 TEST(RSGImporterServerScenesTest, SoccerBot058GivesUniversalJointsAndCompoundHands) {
     const std::string file = "rsg/agent/soccerbot058/soccerbot.rsg";
-    if (const std::string why = missing(file); !why.empty())
-        GTEST_SKIP() << why;
+    SKIP_WITHOUT_SERVER_MODEL(file);
     const Imported imported = importModel(file);
     ASSERT_FALSE(imported.failed) << imported.error;
 

@@ -11,10 +11,8 @@ void Collider::setLocalPosition(const math::TVector<float, 3>& pos) {
 }
 
 void Collider::setRotation(const math::TVector<float, 3>& anglesDeg) {
-    using Mat = math::TransMatrix<float>;
-    mLocalMat = Mat::rotationX(anglesDeg.x());
-    mLocalMat.rotate(Mat::rotY(anglesDeg.y()));
-    mLocalMat.rotate(Mat::rotZ(anglesDeg.z()));
+    mLocalMat =
+        math::TransMatrix<float>::rotationX(anglesDeg.x()).rotateY(anglesDeg.y()).rotateZ(anglesDeg.z());
 }
 
 }  // namespace robot::device::collider

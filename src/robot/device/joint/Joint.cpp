@@ -1,7 +1,8 @@
 #include "robot/device/joint/Joint.h"
 
-#include <cmath>
 #include <iostream>
+
+#include "lib/math/Angle.h"
 
 namespace robot::device::joint {
 
@@ -99,15 +100,7 @@ float Joint::getRangeBisector(int dof) const {
     float mid = axis.mLowStopDeg * 0.5f + axis.mHighStopDeg * 0.5f;
     if (axis.mLowStopDeg > axis.mHighStopDeg)
         mid += 180;
-    // Whole turns first for far-out stops, so the wrapping below takes at most two steps and
-    // ends for any value; a non-finite middle comes out as NaN.
-    if (!(std::fabs(mid) <= 540))
-        mid = std::fmod(mid, 360.0f);
-    while (mid > 180)
-        mid -= 360;
-    while (mid < -180)
-        mid += 360;
-    return mid;
+    return math::normalizeAngle(mid);
 }
 
 void Joint::restricJointAngles(AngleMap& angles) const {
