@@ -40,8 +40,9 @@ T normalizeAngle(T deg) {
         return deg;
     if (!std::isfinite(deg))
         return std::numeric_limits<T>::quiet_NaN();
-    T r = std::remainder(deg, T(360));
-    return r;
+    const T r = std::remainder(deg, T(360));
+    // remainder rounds a half turn to even; adding or subtracting whole turns keeps the sign.
+    return std::fabs(r) == T(180) ? std::copysign(T(180), deg) : r;
 }
 
 }  // namespace math

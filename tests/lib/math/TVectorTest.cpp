@@ -59,6 +59,9 @@ TEST(AngleTest, NormalizeAngleEndsWithinHalfTurnWithoutLooping) {
                           {190, -170},
                           {-190, 170},
                           {720, 0},
+                          {540, 180},
+                          {-540, -180},
+                          {900, 180},
                           {1e9f, std::remainder(1e9f, 360.0f)},
                           {3.4e38f, std::remainder(3.4e38f, 360.0f)}};
     for (const Case& c : cases) {
