@@ -1,5 +1,4 @@
 #include <iostream>
-#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -30,26 +29,6 @@ void BM_NaoForwardKinematicsWithCentreOfMass(benchmark::State& state) {
     }
 }
 
-// One leg solve of a step: the left foot 1 cm forward and 5 mm up from where the last cycle's
-// angles put it.
-void BM_NaoLegInverseKinematicsStep(benchmark::State& state) {
-    const Humanoid& h = bench::quietNao();
-    const Humanoid::AngleMap last = walkingPose();
-    const Humanoid::Matrix torso = h.getBone(Humanoid::BODY)->getGlobalMat();
-    Humanoid::MatrixMap mats;
-    h.forwardKinematics(Humanoid::BODY, torso, last, mats);
-    Humanoid::Matrix foot = mats.at(h.getBoneId(Humanoid::LFOOT));
-    foot.pos() += Humanoid::Vector3f(0, 0.01f, 0.005f);
-    bool solved = true;
-    for (auto _ : state) {
-        Humanoid::AngleMap angles = last;
-        solved &= h.legInverseKinematics(true, torso, foot, angles);
-        benchmark::DoNotOptimize(angles);
-    }
-    if (!solved)
-        state.SkipWithError("the step was not solved");
-}
-
 // One leg solve from the squat to the walking pose: a long way for a single solve.
 void BM_NaoLegInverseKinematicsFromSquat(benchmark::State& state) {
     const Humanoid& h = bench::quietNao();
@@ -76,8 +55,6 @@ const bool kRegistered = [] {
     }
     benchmark::RegisterBenchmark("BM_NaoForwardKinematicsWithCentreOfMass",
                                  BM_NaoForwardKinematicsWithCentreOfMass)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_NaoLegInverseKinematicsStep", BM_NaoLegInverseKinematicsStep)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_NaoLegInverseKinematicsFromSquat", BM_NaoLegInverseKinematicsFromSquat)
         ->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,6 @@
 // both attempts (the most work a leg can cost).
 
 #include <iostream>
-#include <string>
 
 #include <benchmark/benchmark.h>
 

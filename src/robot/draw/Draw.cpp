@@ -46,13 +46,57 @@ void tubeSide(unsigned int mode, float radius, float h, int sides, float stepCos
     glEnd();
 }
 
-/** One point of a capsule's hemisphere: latitude (ct, st), longitude (cp, sp), shifted by dz. */
+/**
+ * A cylinder's flat end at height z, facing up (side 1) or down (side -1): its centre, then its
+ * rim, turned one way for the top and the other for the bottom so that both are seen from outside.
+ */
+void cylinderCap(unsigned int mode, float radius, float z, float side) {
+    glBegin(mode);
+    glNormal3f(0, 0, side);
+    glVertex3f(0, 0, z);
+    Turn rim;
+    for (int k = 0; k <= CYLINDER_SIDES; ++k) {
+        glNormal3f(0, 0, side);
+        glVertex3f(radius * rim.c, radius * rim.s, z);
+        rim.rotate(CYLINDER_COS, side * CYLINDER_SIN);
+    }
+    glEnd();
+}
+
+/** One point of a capsule's hemisphere: its latitude and longitude, shifted by dz along z. */
 void capsulePoint(const Turn& lat, const Turn& lon, float radius, float dz) {
     const float nx = lat.c * lon.c;
     const float ny = lat.c * lon.s;
     const float nz = lat.s;
     glNormal3f(nx, ny, nz);
     glVertex3f(radius * nx, radius * ny, radius * nz + dz);
+}
+
+/**
+ * The upper (side 1) or lower (side -1) hemisphere of a capsule, centred at z = side * h: bands
+ * strips from the equator to the pole, each all the way round in sides steps of the turn
+ * (stepCos, stepSin), which is also the step in latitude. The upper strips send the point nearer
+ * the pole first and the lower ones the point nearer the equator, so both face outwards.
+ */
+void capsuleEnd(unsigned int mode, float radius, float h, int bands, int sides, float stepCos, float stepSin,
+                float side) {
+    const float dz = side * h;
+    Turn equatorSide;
+    for (int j = 0; j < bands; ++j) {
+        Turn poleSide = equatorSide;
+        poleSide.rotate(stepCos, side * stepSin);
+        const Turn& first = side > 0 ? poleSide : equatorSide;
+        const Turn& second = side > 0 ? equatorSide : poleSide;
+        glBegin(mode);
+        Turn lon;
+        for (int k = 0; k <= sides; ++k) {
+            capsulePoint(first, lon, radius, dz);
+            capsulePoint(second, lon, radius, dz);
+            lon.rotate(stepCos, stepSin);
+        }
+        glEnd();
+        equatorSide = poleSide;
+    }
 }
 
 /** The midpoint of a and b on the unit sphere. */
@@ -182,27 +226,8 @@ void Draw::cylinder(float length, float radius, unsigned int sideMode, unsigned 
 
     glShadeModel(GL_FLAT);
 
-    glBegin(capMode);
-    glNormal3f(0, 0, 1);
-    glVertex3f(0, 0, h);
-    Turn top;
-    for (int k = 0; k <= CYLINDER_SIDES; ++k) {
-        glNormal3f(0, 0, 1);
-        glVertex3f(radius * top.c, radius * top.s, h);
-        top.rotate(CYLINDER_COS, CYLINDER_SIN);
-    }
-    glEnd();
-
-    glBegin(capMode);
-    glNormal3f(0, 0, -1);
-    glVertex3f(0, 0, -h);
-    Turn bottom;
-    for (int k = 0; k <= CYLINDER_SIDES; ++k) {
-        glNormal3f(0, 0, -1);
-        glVertex3f(radius * bottom.c, radius * bottom.s, -h);
-        bottom.rotate(CYLINDER_COS, -CYLINDER_SIN);
-    }
-    glEnd();
+    cylinderCap(capMode, radius, h, 1);
+    cylinderCap(capMode, radius, -h, -1);
 }
 
 void Draw::capsule(float length, float radius, unsigned int mode, int bands) {
@@ -221,38 +246,8 @@ void Draw::capsule(float length, float radius, unsigned int mode, int bands) {
 
     tubeSide(mode, radius, h, n, stepCos, stepSin);
 
-    if (bands <= 0)
-        return;
-
-    Turn lower;
-    for (int j = 0; j < bands; ++j) {
-        Turn upper = lower;
-        upper.rotate(stepCos, stepSin);
-        glBegin(mode);
-        Turn lon;
-        for (int k = 0; k <= n; ++k) {
-            capsulePoint(upper, lon, radius, h);
-            capsulePoint(lower, lon, radius, h);
-            lon.rotate(stepCos, stepSin);
-        }
-        glEnd();
-        lower = upper;
-    }
-
-    Turn nearer;
-    for (int j = 0; j < bands; ++j) {
-        Turn further = nearer;
-        further.rotate(stepCos, -stepSin);
-        glBegin(mode);
-        Turn lon;
-        for (int k = 0; k <= n; ++k) {
-            capsulePoint(nearer, lon, radius, -h);
-            capsulePoint(further, lon, radius, -h);
-            lon.rotate(stepCos, stepSin);
-        }
-        glEnd();
-        nearer = further;
-    }
+    capsuleEnd(mode, radius, h, bands, n, stepCos, stepSin, 1);
+    capsuleEnd(mode, radius, h, bands, n, stepCos, stepSin, -1);
 }
 
 void Draw::stdUnitBox(unsigned int mode) {

@@ -79,8 +79,6 @@ public:
     Matrix getJointGlobalMat() const;
 
     void setMatrixM2J(const Matrix& m) { mMatrixM2J = m; }
-    const Matrix& getMatrixM2J() const { return mMatrixM2J; }
-    const Matrix& getMatrixJ2B() const { return mMatrixJ2B; }
 
     /** m = m * M2J: from the mother's body matrix to this joint's frame at angle zero. */
     void calcJointGlobalMatFromParent(Matrix& m) const;
@@ -120,7 +118,6 @@ public:
     unsigned int getId() const { return mId; }
     /** The name of the bone's Transform device. */
     const std::string& getName() const { return mNode->getName(); }
-    const NodePtr& getNode() const { return mNode; }
     const device::joint::Joint* getJoint() const { return mJoint; }
     const device::effector::Effector* getEffector() const { return mEffector; }
     const device::sensor::Sensor* getSensor() const { return mSensor; }

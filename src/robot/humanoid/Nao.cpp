@@ -39,9 +39,9 @@ void Nao::init() {
     const BonePtr lshank = getBone(LSHANK);
     const BonePtr lfoot = getBone(LFOOT);
     const BonePtr rfoot = getBone(RFOOT);
+    const BonePtr lhip1 = getBone(LHIP1);
     const BonePtr rshoulder = requireBone("rshoulder");
     const BonePtr lshoulder = requireBone("lshoulder");
-    const BonePtr lhip1 = requireBone("lhip1");
 
     setTorsoInertialSensors(body->getId());
     // The foot force sensors carry the ids of the foot bones, as numbered over this scene.

@@ -161,7 +161,8 @@ bool legTriangle(const Nao& nao, const Bone& footBone, const Matrix& foot, const
                  LegTriangle& t) {
     Matrix ankle = foot;
     footBone.calcJointGlobalMatFromBody(ankle);
-    t.hip = foot.rot().transposed() * (hip - ankle.pos());
+    // The ankle joint's frame turns as the foot does, so this is the hip in the foot's axes.
+    t.hip = ankle.inverseTransform(hip);
     t.length = t.hip.length();
     if (!(t.length > 0) || !std::isfinite(t.length))
         return false;
@@ -210,8 +211,8 @@ bool reaches(const Leg& leg, const Matrix& body, const Matrix& foot, const Angle
     for (const Bone* bone : leg.bones)
         bone->forwardKinematics(m, angles);
     const Humanoid::PoseError e = Humanoid::calcVWerr(foot, m);
-    const float position = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
-    const float turn = std::sqrt(e[3] * e[3] + e[4] * e[4] + e[5] * e[5]);
+    const float position = Vector3f(e[0], e[1], e[2]).length();
+    const float turn = Vector3f(e[3], e[4], e[5]).length();
     return position <= Nao::REACH_TOLERANCE &&
            turn <= static_cast<float>(Nao::TURN_TOLERANCE_DEG * math::kPi / 180);
 }

@@ -33,6 +33,14 @@ Humanoid::Route legRoute(const Humanoid& h) {
     return route;
 }
 
+/** The leg fixture with its torso and foot bound as the parts BODY and LFOOT. */
+class LegWithParts : public humanoidtest::FixtureHumanoid {
+public:
+    explicit LegWithParts(const std::string& dataDir) : FixtureHumanoid(dataDir, "main.rsg") {
+        bindSkeletonParts({{BODY, "torso"}, {LFOOT, "foot"}});
+    }
+};
+
 /** The foot's matrix for these six leg angles. */
 Matrix footFor(const Humanoid& h, const Humanoid::Route& route, const Humanoid::AngleMap& angles) {
     Humanoid::MatrixMap mats;
@@ -108,25 +116,38 @@ TEST(HumanoidKinematicsTest, MasslessBodiesHaveNoCentreButNoNaN) {
 }
 
 TEST(HumanoidKinematicsTest, WholeTreeForwardKinematicsFromAnyBone) {
-    const Built b(legScene());
-    const Humanoid& h = *b.model;
+    importertest::SceneDir dir;
+    dir.write("main.rsg", legScene());
+    testing::internal::CaptureStdout();
+    const LegWithParts h(dir.path());
+    testing::internal::GetCapturedStdout();
     const Humanoid::AngleMap angles = {{0, 10}, {1, -5}, {2, 30}, {3, -60}, {4, 30}, {5, 4}};
+    const Matrix torso(Matrix::rotZ(30), Vector3f(1, -2, 0.4f));
 
-    // The torso part is not named in a fixture: the route pass gives the expected matrices.
     const Humanoid::Route route = legRoute(h);
     Humanoid::MatrixMap expected;
-    h.forwardKinematics(route, h.getRootBone()->getGlobalMat(), angles, expected);
+    h.forwardKinematics(route, torso, angles, expected);
     EXPECT_EQ(expected.size(), 6u);
     // An empty route changes nothing.
     h.forwardKinematics(Humanoid::Route(), Matrix(), angles, expected);
     EXPECT_EQ(expected.size(), 6u);
+    expected[0] = torso;
 
     // Each bone's single step down from its mother agrees with the route pass.
     for (const auto& bone : route) {
-        const unsigned int mother = bone->mother()->getId();
-        Matrix m = mother == 0 ? h.getRootBone()->getGlobalMat() : expected.at(mother);
+        Matrix m = expected.at(bone->mother()->getId());
         bone->forwardKinematics(m, angles);
         expectNear(m, expected.at(bone->getId()), 1e-6f, bone->getName());
+    }
+
+    // The whole tree from the torso down, and from the foot up and down again, lands every bone
+    // where the route pass put it.
+    for (const Humanoid::ESkeleton base : {Humanoid::BODY, Humanoid::LFOOT}) {
+        Humanoid::MatrixMap whole;
+        h.forwardKinematics(base, expected.at(h.getBoneId(base)), angles, whole);
+        ASSERT_EQ(whole.size(), h.getBoneCount()) << base;
+        for (const auto& [id, m] : whole)
+            expectNear(m, expected.at(id), 1e-5f, h.getBone(id)->getName());
     }
 }
 

@@ -1,7 +1,6 @@
 // The humanoid's tables: joint ids in tree order, perceptor and effector names both ways, the
 // lookups that find nothing, and the filling of joint angle maps.
 
-#include <cmath>
 #include <map>
 #include <string>
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>

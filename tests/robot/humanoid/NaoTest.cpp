@@ -2,7 +2,6 @@
 // kinematics against the poses the scene itself puts its links in.
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
