@@ -24,13 +24,6 @@ bool isRotation(const math::Matrix3f& r) {
     return std::fabs(det - 1.0f) < 0.1f;
 }
 
-bool isFinite(const math::TransMatrix<float>& t) {
-    for (std::size_t i = 0; i < 12; ++i)
-        if (!std::isfinite(t[i]))
-            return false;
-    return true;
-}
-
 /**
  * The angles of the joints into out; the nodes of out are reused when it holds the same joint
  * ids, as it does every cycle after the first.
@@ -161,7 +154,7 @@ void WorldModel::updateFootContacts(const Humanoid* humanoid, const perception::
 void WorldModel::updateGroundFrame(const Humanoid* humanoid, int flags) {
     if (humanoid && flags >= 2 && (mSupportFoot == Humanoid::LFOOT || mSupportFoot == Humanoid::RFOOT)) {
         const TransMatrixf* foot = findBoneTrans(humanoid->getBoneId(mSupportFoot));
-        if (foot && isFinite(*foot)) {
+        if (foot && math::isFinite(*foot)) {
             mMyGroundTrans = *foot;
             mMyGroundTrans.pos() +=
                 foot->rot() * humanoid->getFootSupportBias(mSupportFoot == Humanoid::LFOOT);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 #include "lib/math/Angle.h"
@@ -119,6 +120,15 @@ private:
     Rotation mRot;
     Vector mPos;
 };
+
+/** True when every one of the 12 values is a finite number. */
+template <class T>
+bool isFinite(const TransMatrix<T>& t) {
+    for (std::size_t i = 0; i < 12; ++i)
+        if (!std::isfinite(t[i]))
+            return false;
+    return true;
+}
 
 using TransMatrixf = TransMatrix<float>;
 

@@ -186,11 +186,8 @@ bool Humanoid::legInverseKinematics(bool left, const Matrix& body, const Matrix&
 float Humanoid::calJointTurnAngle(unsigned int id, float from, float to) const {
     const auto it = mDOFs.find(id);
     if (it != mDOFs.end()) {
-        const float low = it->second.mLowStopDeg;
-        const float high = it->second.mHighStopDeg;
-        const auto clamp = [low, high](float a) { return a > high ? high : (a < low ? low : a); };
-        from = clamp(from);
-        to = clamp(to);
+        from = it->second.clampToStops(from);
+        to = it->second.clampToStops(to);
     }
     return math::normalizeAngle(to - from);
 }

@@ -99,13 +99,6 @@ private:
     bool mPresent[N];
 };
 
-bool isFinite(const Matrix& m) {
-    for (std::size_t i = 0; i < 12; ++i)
-        if (!std::isfinite(m[i]))
-            return false;
-    return true;
-}
-
 /** The leg's angle k, which the map holds once the Newton solve has run. */
 float& angleOf(AngleMap& angles, const Leg& leg, int k) {
     return angles[leg.ids[k]];
@@ -122,12 +115,7 @@ bool withinStops(const Joint* joint, float deg) {
 
 /** The angle clamped into the first axis's stops, the upper one tested first as the joints do. */
 float clampToStops(const Joint* joint, float deg) {
-    const Joint::DegreeOfFreedom& axis = joint->DOF(0);
-    if (deg > axis.mHighStopDeg)
-        return axis.mHighStopDeg;
-    if (deg < axis.mLowStopDeg)
-        return axis.mLowStopDeg;
-    return deg;
+    return joint->DOF(0).clampToStops(deg);
 }
 
 /** The inner knee angle for a cosine; a triangle that cannot close is straight or folded. */
@@ -343,7 +331,7 @@ bool descendHip(const Bone* const (&bones)[kHipJoints], const Matrix& body, cons
 bool Nao::legInverseKinematics(bool left, const Matrix& body, const Matrix& foot, AngleMap& angles) const {
     const BonePtr hipBone = getBone(left ? LHIP1 : RHIP1);
     const BonePtr footBone = getBone(left ? LFOOT : RFOOT);
-    if (!hipBone || !footBone || !isFinite(body) || !isFinite(foot))
+    if (!hipBone || !footBone || !math::isFinite(body) || !math::isFinite(foot))
         return false;
 
     Matrix hip = body;
@@ -365,7 +353,7 @@ bool Nao::legInverseKinematics(bool left, const Matrix& body, const Matrix& foot
 bool Nao::legIK(bool left, const Matrix& body, const Matrix& foot, AngleMap& angles, int attempts) const {
     Leg leg;
     if (attempts < 1 || !leg.take(getLegRoute(left)) || !(mThighLength > 0) || !(mShankLength > 0) ||
-        !isFinite(body) || !isFinite(foot))
+        !math::isFinite(body) || !math::isFinite(foot))
         return false;
 
     const SavedAngles<kLegJoints> saved(leg.ids, angles);
@@ -389,8 +377,8 @@ bool Nao::legIK(bool left, const Matrix& body, const Matrix& foot, AngleMap& ang
 
 bool Nao::legIK2(bool left, const Matrix& body, const Matrix& foot, AngleMap& angles) const {
     Leg leg;
-    if (!leg.take(getLegRoute(left)) || !(mThighLength > 0) || !(mShankLength > 0) || !isFinite(body) ||
-        !isFinite(foot))
+    if (!leg.take(getLegRoute(left)) || !(mThighLength > 0) || !(mShankLength > 0) || !math::isFinite(body) ||
+        !math::isFinite(foot))
         return false;
 
     // From the first hip joint's frame for the torso, not from a solved pose.
@@ -431,7 +419,7 @@ bool Nao::inverseHip(const BonePtr& hip1, const BonePtr& hip2, const BonePtr& th
             return false;
         ids[k] = bones[k]->getJoint()->DOF(0).mId;
     }
-    if (!isFinite(body) || !isFinite(thigh))
+    if (!math::isFinite(body) || !math::isFinite(thigh))
         return false;
     const SavedAngles<kHipJoints> saved(ids, angles);
     if (descendHip(bones, body, thigh, angles))

@@ -32,13 +32,6 @@ protected:
     }
 };
 
-bool isFinite(const math::TransMatrix<float>& t) {
-    for (std::size_t i = 0; i < 12; ++i)
-        if (!std::isfinite(t[i]))
-            return false;
-    return true;
-}
-
 float yawOf(const math::TransMatrix<float>& t) {
     return math::atan2Deg(t.rot()(1, 0), t.rot()(0, 0));
 }
@@ -315,7 +308,7 @@ TEST_F(WorldModelBodyTest, BeforeAnyFixTheBodyIsANumberAtTheDeadReckonedPlace) {
         ASSERT_TRUE(wm.update(p)) << c.what;
         ASSERT_EQ(wm.mBoneTrans.size(), nao().getBoneCount()) << c.what;
         for (const auto& [id, trans] : wm.mBoneTrans)
-            EXPECT_TRUE(isFinite(trans)) << c.what << ": bone " << id;
+            EXPECT_TRUE(math::isFinite(trans)) << c.what << ": bone " << id;
         EXPECT_TRUE(math::isFinite(wm.mBodyAngles) && math::isFinite(wm.mMyPos) &&
                     std::isfinite(wm.mMyBodyDirection))
             << c.what;

@@ -106,10 +106,7 @@ float Joint::getRangeBisector(int dof) const {
 void Joint::restricJointAngles(AngleMap& angles) const {
     for (const DegreeOfFreedom& axis : mDegreesOfFreedom) {
         float& angle = angles[axis.mId];
-        if (angle > axis.mHighStopDeg)
-            angle = axis.mHighStopDeg;
-        else if (angle < axis.mLowStopDeg)
-            angle = axis.mLowStopDeg;
+        angle = axis.clampToStops(angle);
     }
 }
 

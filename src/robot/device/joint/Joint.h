@@ -45,6 +45,11 @@ public:
         float mFudgeFactor = 0;
         float mBounce = 0;
         float mJointMaxSpeed = 0;
+
+        /** An angle clamped into [low stop, high stop]; the high stop is tested first. */
+        float clampToStops(float deg) const {
+            return deg > mHighStopDeg ? mHighStopDeg : (deg < mLowStopDeg ? mLowStopDeg : deg);
+        }
     };
 
     /** Joint angles in degrees by joint id; an id that a map lacks counts as 0. */
