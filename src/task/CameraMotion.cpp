@@ -13,6 +13,16 @@ namespace {
 constexpr unsigned int kPan = 0;
 constexpr unsigned int kTilt = 1;
 
+/** The number of static flags (corner flags and goal posts) the vision shows; no set is built. */
+std::size_t countStaticFlags(const perception::Vision& vision) {
+    std::size_t flags = 0;
+    for (const auto& entry : vision.mObjectPol) {
+        if (perception::Vision::isStaticFlag(entry.first))
+            ++flags;
+    }
+    return flags;
+}
+
 }  // namespace
 
 int CameraMotion::mLostBallCycles = 0;
@@ -24,7 +34,7 @@ Task::ActionPtr CameraMotion::perform() {
     const perception::Perception& newest = wm.newest();
     const perception::Vision* vision = newest.mVision.get();
     const bool ball = vision && vision->canISeeBall();
-    const std::size_t flags = vision ? vision->getStaticFlagSet().size() : 0;
+    const std::size_t flags = vision ? countStaticFlags(*vision) : 0;
 
     if (!ball) {
         if (mLostBallCycles <= 9) {

@@ -24,7 +24,11 @@ namespace task {
  */
 class CameraMotion : public Task {
 public:
-    /** Sweep speed of the ball search, degrees per second; the server limits every hinge speed. */
+    /**
+     * Pan speed of the ball sweep, degrees per second. The server clamps every hinge's speed to
+     * 6.1395 rad/s (351.77 degrees per second; measured: the pan moved at most 7.03 degrees per
+     * 20 ms cycle under this request), so the sweep runs at the head's top speed.
+     */
     static constexpr float kBallSweepSpeed = 50000;
 
     explicit CameraMotion(Task* parent);
