@@ -278,7 +278,10 @@ TEST(WorldModelCycleTest, PredictsTheJointsWithTheLastActionFromTheFirstPercepti
 
 TEST(WorldModelCycleTest, WithoutARobotModelTheCycleRunsOnTheSensors) {
     WorldModel& wm = wmtest::quietWorldModel();
+    // The first perception has nothing before it to carry the angles on from: its gyro is not
+    // integrated over the second since time 0.
     wmtest::PerceptionPtr p = wmtest::atRest(1.0f);
+    p->mGyroRate.mRates[0] = Vector3f(-100.0f, 0.0f, 0.0f);
     ASSERT_TRUE(wm.update(p));
     p = wmtest::atRest(1.02f);
     p->mGyroRate.mRates[0] = Vector3f(-100.0f, 0.0f, 0.0f);
