@@ -2,7 +2,9 @@
 
 #include <sys/time.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace core {
 
@@ -46,6 +48,24 @@ boost::xtime calNextActTime(const boost::xtime& lastSenseTime, const boost::xtim
     next.sec += static_cast<boost::xtime::xtime_sec_t>(advance / NANOSECONDS_PER_SECOND);
     changeXTime(next, static_cast<int>(advance % NANOSECONDS_PER_SECOND));
     return next;
+}
+
+boost::xtime monotonicXTime() {
+    const auto sinceZero = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    const std::int64_t microseconds = sinceZero.count();
+    boost::xtime time{};
+    time.sec = static_cast<boost::xtime::xtime_sec_t>(microseconds / 1000000);
+    time.nsec = static_cast<boost::xtime::xtime_nsec_t>(microseconds % 1000000) * 1000;
+    return time;
+}
+
+void sleepUntil(const boost::xtime& t) {
+    // The same clock as monotonicXTime: a deadline of one clock slept on another would pass at
+    // once or lie decades ahead.
+    const std::int64_t microseconds =
+        static_cast<std::int64_t>(t.sec) * 1000000 + (static_cast<std::int64_t>(t.nsec) + 500) / 1000;
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(microseconds)));
 }
 
 boost::xtime systemXTime() {

@@ -27,7 +27,21 @@ bool isBefore(const boost::xtime& a, const boost::xtime& b);
  */
 boost::xtime calNextActTime(const boost::xtime& lastSenseTime, const boost::xtime& lastActTime);
 
-/** The system clock (UTC) now, at microsecond resolution: the nanosecond part is a multiple of 1000. */
+/**
+ * The monotonic clock now, at microsecond resolution (the nanosecond part is a multiple of
+ * 1000). The act loop times its cycle by it: unlike the wall clock it is never stepped, so a
+ * clock set back cannot stall the loop for that long. Its zero is arbitrary, so its times mean
+ * nothing printed.
+ */
+boost::xtime monotonicXTime();
+
+/**
+ * Sleeps until the monotonic time t (as monotonicXTime gives it), taken at microsecond
+ * resolution: microseconds = (nanoseconds + 500) / 1000. A time already past returns at once.
+ */
+void sleepUntil(const boost::xtime& t);
+
+/** The wall clock (UTC) now, at microsecond resolution: for a time to be printed, never for timing. */
 boost::xtime systemXTime();
 
 }  // namespace core

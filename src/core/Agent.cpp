@@ -1,9 +1,7 @@
 #include "core/Agent.h"
 
-#include <chrono>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
@@ -20,17 +18,6 @@
 #include "lib/net/Socket.h"
 
 namespace core {
-
-namespace {
-
-/** Sleeps until the system time t, taken at microsecond resolution; a time already past returns at once. */
-void sleepUntil(const boost::xtime& t) {
-    const long long microseconds = static_cast<long long>(t.sec) * 1000000LL + (t.nsec + 500) / 1000;
-    std::this_thread::sleep_until(
-        std::chrono::system_clock::time_point(std::chrono::microseconds(microseconds)));
-}
-
-}  // namespace
 
 Agent::Agent() {
     WorldModel::GetSingleton().setLastActionSource(this);
@@ -77,7 +64,7 @@ bool Agent::init() {
     if (link.isConnected() && !link.send(CommUnit::sceneRequest(robotPath)))
         return false;
 
-    mLastSenseTime = systemXTime();
+    mLastSenseTime = monotonicXTime();
     mLastActTime = mLastSenseTime;
     mIsRunning = true;
     return true;
@@ -100,7 +87,7 @@ bool Agent::perform(const boost::shared_ptr<action::Action>& action) {
         std::cerr << "[Error] do not know what to do!" << std::endl;
         return false;
     }
-    mLastActTime = systemXTime();
+    mLastActTime = monotonicXTime();
     const bool sent = CommUnit::GetSingleton().send(action->command());
     const boost::lock_guard<boost::mutex> lock(mLastActionMutex);
     mLastAction = action;
@@ -173,7 +160,7 @@ void Agent::senseThread() {
             mPerception = perception;
             {
                 const boost::lock_guard<boost::mutex> timeLock(mSenseTimeMutex);
-                mLastSenseTime = systemXTime();
+                mLastSenseTime = monotonicXTime();
                 ++mSenseCount;
                 mSensedCond.notify_one();
             }
@@ -183,6 +170,10 @@ void Agent::senseThread() {
         std::cerr << "[Sense Thread] stops: " << currentExceptionText() << std::endl;
     }
     stop();
+    // The link may have ended on this side only (a bad frame, or this loop failing) while the
+    // server still holds it open: an act blocked in a send to a server that reads no more would
+    // then never return. Shut down, the send fails at once and the act loop ends.
+    CommUnit::GetSingleton().shutdown();
 }
 
 void Agent::thinkThread() {

@@ -105,6 +105,9 @@ protected:
     boost::shared_ptr<action::Action> mAction;
     /** The action performed last. Under mLastActionMutex. */
     boost::shared_ptr<action::Action> mLastAction;
+    // The three cycle times are read from the monotonic clock (monotonicXTime), which is never
+    // stepped: a wall clock set back would hold the act loop for as long.
+
     /** When the last action was performed: written and read only by the performing thread. */
     boost::xtime mLastActTime{};
     /** When the last perception was handed over. Under mSenseTimeMutex. */

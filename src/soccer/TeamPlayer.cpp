@@ -9,7 +9,7 @@
 
 namespace soccer {
 
-TeamPlayer::TeamPlayer() = default;
+TeamPlayer::TeamPlayer() : mAllAttack(false) {}
 
 TeamPlayer::~TeamPlayer() = default;
 

@@ -26,6 +26,12 @@ public:
      * before the number comes, or the beam is not sent.
      */
     bool init() override;
+
+    /**
+     * Whether the whole team attacks: kept by the play-on and goal handlers of the team's roles
+     * (which come with a later issue), false until then.
+     */
+    bool mAllAttack;
 };
 
 }  // namespace soccer

@@ -1,5 +1,7 @@
 #include "core/ActClock.h"
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -77,4 +79,33 @@ TEST(ActClockTest, SystemTimeHasMicrosecondResolution) {
     EXPECT_GE(now.nsec, 0);
     EXPECT_LT(now.nsec, 1000000000);
     EXPECT_EQ(now.nsec % 1000, 0);
+}
+
+TEST(ActClockTest, MonotonicTimeHasMicrosecondResolutionAndNeverGoesBack) {
+    const boost::xtime first = core::monotonicXTime();
+    const boost::xtime second = core::monotonicXTime();
+    EXPECT_FALSE(core::isBefore(second, first));
+    for (const boost::xtime& t : {first, second}) {
+        EXPECT_GE(t.nsec, 0);
+        EXPECT_LT(t.nsec, 1000000000);
+        EXPECT_EQ(t.nsec % 1000, 0);
+    }
+}
+
+TEST(ActClockTest, SleepsUntilAMonotonicTimeAndNotAtAllForOnePast) {
+    // The act loop stamps its times with monotonicXTime and sleeps on them: both must be one clock.
+    using Clock = std::chrono::steady_clock;
+    boost::xtime wake = core::monotonicXTime();
+    core::changeXTime(wake, 30000000);
+    Clock::time_point began = Clock::now();
+    core::sleepUntil(wake);
+    const Clock::duration slept = Clock::now() - began;
+    EXPECT_GE(slept, std::chrono::milliseconds(29));
+    EXPECT_LT(slept, std::chrono::seconds(2));
+
+    boost::xtime past = core::monotonicXTime();
+    past.sec -= 3600;
+    began = Clock::now();
+    core::sleepUntil(past);
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(1));
 }

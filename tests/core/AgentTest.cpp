@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -178,6 +179,38 @@ TEST(AgentTest, TheEndOfTheLinkWakesAndEndsEveryLoop) {
             // Long enough for both loops to be waiting again.
             std::this_thread::sleep_for(100ms);
             c.end(server);
+            run.waitForEnd();
+        }
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(agent.isRunning());
+        EXPECT_THAT(err, testing::Not(HasSubstr("Thread] stops")));
+    }
+}
+
+TEST(AgentTest, ABadFrameEndsTheLinkSoThatAnActStuckInASendEndsToo) {
+    // The server stops reading while the agent sends more than the socket buffers hold: the act
+    // loop blocks in its send. When the sense loop then ends on a bad frame, the link must be
+    // shut down, or that send, and the final join with it, would wait for ever.
+    struct Case {
+        const char* name;
+        std::uint32_t length;
+    };
+    const Case cases[] = {{"frame above the limit", 2 * 1024 * 1024}, {"frame of length 0", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer server;
+        ASSERT_NO_FATAL_FAILURE(connectTo(server));
+        TestAgent agent;
+        agent.mDecision = boost::make_shared<TextAction>(std::string(64 * 1024 * 1024, ' '));
+        agent.startRunning();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        {
+            LoopRun run(agent);
+            ASSERT_TRUE(server.sendFrame(nextMessage()));
+            std::this_thread::sleep_for(300ms);  // the act falls due and fills the buffers
+            ASSERT_TRUE(server.sendRaw(FakeServer::header(c.length)));
             run.waitForEnd();
         }
         testing::internal::GetCapturedStdout();

@@ -190,12 +190,10 @@ bool JointPerception::predict(const action::JointAction& action, float dt) {
     for (auto& [id, joint] : mJoints) {
         while (speed != speeds.end() && speed->first < id)
             ++speed;
-        // A joint the action does not drive is taken to 0, as the model completes the targets.
-        float target = 0;
-        if (speed != speeds.end() && speed->first == id) {
-            const float s = std::isfinite(speed->second) ? speed->second : 0.0f;
-            target = joint.mAngle + s * degreesPerRadian * dt;
-        }
+        if (speed == speeds.end() || speed->first != id)
+            continue;  // not driven by this action: it stays as perceived
+        const float s = std::isfinite(speed->second) ? speed->second : 0.0f;
+        const float target = joint.mAngle + s * degreesPerRadian * dt;
         const float d = math::normalizeAngle(target - joint.mAngle);
         joint.mAngle = target;
         joint.mRate = d * inverse;

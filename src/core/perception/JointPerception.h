@@ -70,10 +70,12 @@ public:
 
     /**
      * Moves the joints by the action's speeds (radians per second) over dt seconds: a joint with
-     * a speed s goes to angle + s x 180 / pi x dt, every other joint to 0, and each rate becomes
-     * the wrapped change over dt. A speed that is not finite counts as 0 (the command sends 0
-     * for it). A null action changes nothing. False, nothing changed, when dt is not a finite
-     * number above 0.
+     * a speed s goes to angle + s x 180 / pi x dt and its rate becomes the wrapped change over
+     * dt. A joint the action names no speed for keeps its reading, angle and rate: the head and
+     * the body are commanded by separate actions, and the one that does not drive a joint says
+     * nothing of where it goes. A speed that is not finite counts as 0 (the command sends 0 for
+     * it). A null action changes nothing. False, nothing changed, when dt is not a finite number
+     * above 0.
      */
     bool predict(const boost::shared_ptr<const action::JointAction>& action, float dt);
     bool predict(const action::JointAction& action, float dt);

@@ -14,8 +14,12 @@ namespace perception {
  */
 class Time : public BasicPerception {
 public:
-    /** The highest time, in seconds, taken from the wire (about eleven days of play). */
-    static constexpr double MAX_TIME = 1.0e6;
+    /**
+     * The highest time, in seconds, taken from the wire: a little more than a day of server
+     * time. Times are floats, whose steps there are 1/128 s, still fine enough to tell one 20 ms
+     * cycle from the next; at 1e6 s the step is 1/16 s and successive cycles would read as one.
+     */
+    static constexpr double MAX_TIME = 1.0e5;
     /** The simulation cycle, seconds. */
     static constexpr float DEFAULT_STEP = 0.02f;
 

@@ -1,6 +1,7 @@
 #include "core/worldmodel/WorldModel.h"
 
 #include <cmath>
+#include <iostream>
 
 #include "core/LastActionSource.h"
 #include "core/PublishedGameTime.h"
@@ -59,16 +60,33 @@ bool WorldModel::update(const boost::shared_ptr<perception::Perception>& p) {
 bool WorldModel::updatePerception(const boost::shared_ptr<perception::Perception>& p) {
     if (!p)
         return false;
-    const perception::Perception& last = newest();
+    const float newestTime = newest().mTime.mNow;
+    const float now = p->mTime.mNow;
+    mLostTime = now - newestTime - 0.02f;
 
-    mLostTime = p->mTime.mNow - last.mTime.mNow - 0.02f;
-    if (!(p->mTime.mNow > last.mTime.mNow))
-        return false;
+    // The first perception of a run may carry any time: the server may have run for hours.
+    const bool first = mHistoryHasPlaceholder && mPerceptions.size() == 1;
+    const bool newer = std::isfinite(now) && now > newestTime;
+    const bool tooFar = newer && !first && now - newestTime > kMaxTimeJump;
+    // The play mode before a re-anchoring counts for the goal below: the goal was seen already.
+    const serversetting::TPlayMode lastMode = newest().mGameState.mPlayMode;
+    if (!newer || tooFar) {
+        if (!refusalRunReanchors(now)) {
+            if (tooFar)
+                std::cerr << "[ERROR] WorldModel: the perception @ " << now << " lies " << now - newestTime
+                          << " s after the newest one @ " << newestTime << "; it is refused" << std::endl;
+            return false;
+        }
+        std::cerr << "[WARNING] WorldModel: the server's time runs on @ " << now << ", not after "
+                  << newestTime << "; the history starts again there" << std::endl;
+        restartHistory();
+    }
+    mRefusedRun = 0;
+    const perception::Perception& last = newest();
 
     // A goal counts once: on the first accepted perception of the goal mode. Counted on a
     // refused perception as well, it would count again on the next accepted one, whose
     // predecessor in the history is still of the mode before the goal.
-    const serversetting::TPlayMode lastMode = last.mGameState.mPlayMode;
     if (lastMode != serversetting::Goal_Left && lastMode != serversetting::Goal_Right) {
         const serversetting::TPlayMode mode = p->mGameState.mPlayMode;
         const serversetting::TTeamIndex side = perception::GameState::getTeamIndex();
@@ -101,6 +119,25 @@ bool WorldModel::updatePerception(const boost::shared_ptr<perception::Perception
         mLastVisionTime = p->mTime.mNow;
     PublishedGameTime::publish(p->mGameState.mGameTime);
     return true;
+}
+
+bool WorldModel::refusalRunReanchors(float now) {
+    // A run is only as good as its own clock: repeats of one time, or times that jump about,
+    // start it again rather than lengthen it.
+    const bool follows =
+        mRefusedRun > 0 && std::isfinite(now) && now > mRefusedTime && now - mRefusedTime <= kMaxTimeJump;
+    mRefusedRun = follows ? mRefusedRun + 1 : 1;
+    mRefusedTime = now;
+    // The new history, too, starts after the empty perception of time 0.
+    return mRefusedRun >= kRefusalsToReanchor && now > 0;
+}
+
+void WorldModel::restartHistory() {
+    mPerceptions.clear();
+    mPerceptions.push_back(boost::shared_ptr<perception::Perception>(new perception::Perception()));
+    mHistoryHasPlaceholder = true;
+    // A time of the old clock means nothing on the new one.
+    mLastVisionTime = 0;
 }
 
 float WorldModel::getAverageStepTime() const {

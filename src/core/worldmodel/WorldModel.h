@@ -60,6 +60,19 @@ public:
     static const Vector3f mIllegalPos;
     /** The step time assumed until the history shows two real perceptions: the server's cycle. */
     static constexpr float kDefaultStepTime = 0.02f;
+    /**
+     * The farthest a perception's time may lie past the newest accepted one, s: 50 server
+     * cycles. The think loop skips perceptions only while a cycle overruns, and a working agent
+     * never overruns by a second; a time beyond that is a broken message, and taken as the
+     * newest it would make every later perception look old.
+     */
+    static constexpr float kMaxTimeJump = 1.0f;
+    /**
+     * Refused perceptions in a row whose own times run on in steps of at most kMaxTimeJump: at
+     * this many, the server's clock is what they say, and the history starts again at the last
+     * of them. Three is a run no single broken message makes, and costs two cycles.
+     */
+    static constexpr int kRefusalsToReanchor = 3;
 
     /**
      * Sets up the history with one empty perception, gives the vision the own team name from the
@@ -75,13 +88,20 @@ public:
 
     /**
      * One update cycle: history, body, ball, players; false, with nothing but the lost time
-     * changed, when the perception was not accepted (null, or not newer).
+     * changed, when the perception was not accepted (see updatePerception).
      */
     bool update(const boost::shared_ptr<perception::Perception>& p);
 
     /**
      * History, score, lost time and joint prediction; false when p is not accepted. A goal
      * counts on the first accepted perception of a goal mode, for the side that scored.
+     *
+     * Accepted: the first perception of a run at any time above 0, and after it a perception
+     * newer than the newest one by at most kMaxTimeJump. Refused: null, a time not newer, and a
+     * time farther ahead (this one with an error line). kRefusalsToReanchor refusals in a row
+     * whose times follow each other in plausible steps re-anchor: the history starts again, as
+     * at start-up, with the last of them (a warning line), so one absurd time accepted cannot
+     * keep the world model from the server's real time for good.
      */
     bool updatePerception(const boost::shared_ptr<perception::Perception>& p);
 
@@ -260,6 +280,13 @@ private:
     void updateGroundFrame(const Humanoid* humanoid, int flags);
     /** The field-frame transform of a bone id; null when there is none. */
     const TransMatrixf* findBoneTrans(unsigned int boneId) const;
+    /**
+     * Counts a refused perception of time now into the run of refusals; true when the run has
+     * reached kRefusalsToReanchor.
+     */
+    bool refusalRunReanchors(float now);
+    /** The history as at start-up: the empty perception alone, no vision time. */
+    void restartHistory();
 
     const LastActionSource* mLastActionSource = nullptr;
     /** Which feet had a force reading in the newest perception. */
@@ -267,6 +294,9 @@ private:
     bool mRightFootInContact = false;
     /** The empty perception of start-up is still the oldest entry of the history. */
     bool mHistoryHasPlaceholder = true;
+    /** Refused perceptions in a row whose times ran on plausibly, and the last one's time. */
+    int mRefusedRun = 0;
+    float mRefusedTime = 0;
     SelfLocalization mSelfLocalization;
     BallTracker mBallTracker;
     /** The newest joint angles, refilled in place every cycle. */

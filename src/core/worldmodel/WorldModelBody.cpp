@@ -105,8 +105,11 @@ void WorldModel::updateBodyAngles(const Humanoid* humanoid, int flags, const per
         }
     }
     // Without a body pose by vision the gyro carries the angles on.
+    // The empty perception of start-up is no reading: the first real one has nothing to carry
+    // on from (its time may be an hour after 0).
     const std::size_t n = mPerceptions.size();
-    const float dt = n >= 2 ? p.mTime.mNow - mPerceptions[n - 2]->mTime.mNow : 0.0f;
+    const bool hasPrevious = n >= 2 && !(mHistoryHasPlaceholder && n == 2);
+    const float dt = hasPrevious ? p.mTime.mNow - mPerceptions[n - 2]->mTime.mNow : 0.0f;
     const Vector3f integrated = mBodyAngles + newestGyroRate() * dt;
     if (math::isFinite(integrated))
         mBodyAngles = integrated;

@@ -5,23 +5,22 @@
 
 #include <sfsexp/sexp.h>
 
+#include "lib/sexp/SexpLibrary.h"
+
 namespace parser {
 
-/** Owns one parsed sfsexp tree; destroy_sexp runs however the owner is left. */
+/**
+ * Owns one parsed sfsexp tree; it is freed however the owner is left, under the library's lock
+ * (SexpLibrary), so a tree may be dropped on any thread.
+ */
 struct SexpDeleter {
-    void operator()(sexp_t* e) const noexcept {
-        if (e)
-            destroy_sexp(e);
-    }
+    void operator()(sexp_t* e) const noexcept { SexpLibrary::destroy(e); }
 };
 using SexpPtr = std::unique_ptr<sexp_t, SexpDeleter>;
 
-/** Owns one sfsexp parser continuation. */
+/** Owns one sfsexp parser continuation, freed under the library's lock. */
 struct ContinuationDeleter {
-    void operator()(pcont_t* c) const noexcept {
-        if (c)
-            destroy_continuation(c);
-    }
+    void operator()(pcont_t* c) const noexcept { SexpLibrary::destroy(c); }
 };
 using ContinuationPtr = std::unique_ptr<pcont_t, ContinuationDeleter>;
 

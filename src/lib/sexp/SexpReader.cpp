@@ -30,14 +30,14 @@ SexpReader::SexpReader(std::string_view text, int maxDepth) {
         return;
     }
     mText = text;
-    mContinuation.reset(init_continuation(mText.data()));
+    mContinuation.reset(SexpLibrary::initContinuation(mText.data()));
     mFailed = !mContinuation;
 }
 
 SexpPtr SexpReader::next() {
     if (mFailed || mText.empty())
         return nullptr;
-    SexpPtr e(iparse_sexp(mText.data(), mText.size(), mContinuation.get()));
+    SexpPtr e(SexpLibrary::parseNext(mText.data(), mText.size(), mContinuation.get()));
     if (e) {
         const char* last = mContinuation->lastPos;
         if (last && last >= mText.data() && last <= mText.data() + mText.size())

@@ -18,6 +18,11 @@ int listDepth(std::string_view text);
  * Reads the top-level S-expressions of one text in order, with sfsexp's incremental parser.
  * Keeps its own copy of the text (the parser writes into its buffer). Every tree it hands out
  * is owned by the caller; the continuation is released with the reader.
+ *
+ * Threads: any. sfsexp itself is not thread-safe (its caches are process-wide), so every call
+ * the reader makes into it, and every free of a tree or continuation, holds the one lock of
+ * SexpLibrary: readers on different threads may parse at the same time. One reader object is
+ * used by one thread at a time.
  */
 class SexpReader {
 public:

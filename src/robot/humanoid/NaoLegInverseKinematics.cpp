@@ -9,10 +9,12 @@
 // the caller's map back as they were, so a caller never walks on with half a solve.
 
 #include <cmath>
+#include <optional>
 
 #include "lib/math/Angle.h"
 #include "lib/math/Rodrigues.h"
 #include "robot/humanoid/Nao.h"
+#include "robot/humanoid/NaoLegTriangle.h"
 
 namespace robot::humanoid {
 
@@ -27,13 +29,6 @@ using MatrixMap = Humanoid::MatrixMap;
 
 constexpr int kLegJoints = 6;
 constexpr int kHipJoints = 3;
-
-/**
- * The knee angle of the assembled pose relative to a straight leg: the Nao's thigh leans
- * atan(0.005 / 0.12) = 2.386 degrees off the line through hip and knee joints that the shank
- * continues, so the leg is straight at a knee angle of 2.386, not 0.
- */
-constexpr float kStraightKneeDeg = 2.386f;
 
 /** The most passes of the hip descent. */
 constexpr int kHipPasses = 1000;
@@ -118,70 +113,16 @@ float clampToStops(const Joint* joint, float deg) {
     return joint->DOF(0).clampToStops(deg);
 }
 
-/** The inner knee angle for a cosine; a triangle that cannot close is straight or folded. */
-float kneeAcos(float q) {
-    if (q >= 1)
-        return 0;
-    if (q <= -1)
-        return 180;
-    return static_cast<float>(std::acos(q) * 180 / math::kPi);
-}
-
-/** The ankle's angle in the leg triangle for a sine; a sine beyond 1 gives a right angle. */
-float ankleAsin(float s) {
-    if (s >= 1)
-        return 90;
-    if (s <= -1)
-        return -90;
-    return static_cast<float>(std::asin(s) * 180 / math::kPi);
-}
-
-/** The hip seen from the ankle joint in the foot's frame, and the leg triangle it makes. */
-struct LegTriangle {
-    Vector3f hip;
-    float length = 0;
-    /** The inner angle at the knee between thigh and shank, degrees: 180 is a straight leg. */
-    float knee = 0;
-};
-
-/** False when the hip lies at the ankle (or the lengths are no numbers): no triangle. */
-bool legTriangle(const Nao& nao, const Bone& footBone, const Matrix& foot, const Vector3f& hip,
-                 LegTriangle& t) {
+/**
+ * The leg triangle for the hip at hip (a field point) and the foot bone at foot; nothing when
+ * the hip lies at the ankle (or the lengths are no numbers).
+ */
+std::optional<NaoLegTriangle> legTriangle(const Nao& nao, const Bone& footBone, const Matrix& foot,
+                                          const Vector3f& hip) {
     Matrix ankle = foot;
     footBone.calcJointGlobalMatFromBody(ankle);
     // The ankle joint's frame turns as the foot does, so this is the hip in the foot's axes.
-    t.hip = ankle.inverseTransform(hip);
-    t.length = t.hip.length();
-    if (!(t.length > 0) || !std::isfinite(t.length))
-        return false;
-    const float thigh = nao.getThighLength();
-    const float shank = nao.getShankLength();
-    t.knee = kneeAcos((thigh * thigh + shank * shank - t.length * t.length) / (2 * thigh * shank));
-    return true;
-}
-
-/** The knee joint's angle for the triangle's inner knee angle, bent forward. */
-float kneeAngle(const LegTriangle& t) {
-    return (t.knee - 180) + kStraightKneeDeg;
-}
-
-/** The ankle pitch that turns the shank onto the hip as the triangle says. */
-float anklePitch(const Nao& nao, const LegTriangle& t) {
-    const float alpha = ankleAsin(nao.getThighLength() / t.length * math::sinDeg(t.knee));
-    const float z = t.hip.z();
-    const float sign = z > 0 ? 1.0f : (z < 0 ? -1.0f : 0.0f);
-    const float x = t.hip.x();
-    return math::atan2Deg(t.hip.y(), sign * std::sqrt(x * x + z * z)) + alpha;
-}
-
-/** The ankle roll that brings the hip into the foot's y-z plane, within [-90, 90]. */
-float ankleRoll(const LegTriangle& t) {
-    const float r = -math::atan2Deg(t.hip.x(), t.hip.z());
-    if (r > 90)
-        return r - 180;
-    if (r < -90)
-        return r + 180;
-    return r;
+    return NaoLegTriangle::make(ankle.inverseTransform(hip), nao.getThighLength(), nao.getShankLength());
 }
 
 /** The hip pitch that, with the other five angles, turns the foot as wanted. */
@@ -236,14 +177,15 @@ Attempt solveOnce(const Nao& nao, const Leg& leg, const Matrix& body, const Matr
     if (!inRange(leg.joints[1], a[1]))
         a[1] = math::normalizeAngle(a[1] + 180);
 
-    LegTriangle triangle;
-    if (!legTriangle(nao, *leg.bones[5], foot, mats.at(leg.bones[0]->getId()).pos(), triangle))
+    const std::optional<NaoLegTriangle> triangle =
+        legTriangle(nao, *leg.bones[5], foot, mats.at(leg.bones[0]->getId()).pos());
+    if (!triangle)
         return Attempt::GIVE_UP;
     if (!inRange(leg.joints[3], a[3]))
-        a[3] = kneeAngle(triangle);
-    a[4] = anklePitch(nao, triangle);
+        a[3] = triangle->kneeAngle();
+    a[4] = triangle->anklePitch();
     if (!inRange(leg.joints[5], a[5])) {
-        a[5] = ankleRoll(triangle);
+        a[5] = triangle->ankleRoll();
         if (!inRange(leg.joints[5], a[5]))
             a[5] = math::normalizeAngle(a[5] + 180);
     }
@@ -384,14 +326,14 @@ bool Nao::legIK2(bool left, const Matrix& body, const Matrix& foot, AngleMap& an
     // From the first hip joint's frame for the torso, not from a solved pose.
     Matrix hip = body;
     leg.bones[0]->calcJointGlobalMatFromParent(hip);
-    LegTriangle triangle;
-    if (!legTriangle(*this, *leg.bones[5], foot, hip.pos(), triangle))
+    const std::optional<NaoLegTriangle> triangle = legTriangle(*this, *leg.bones[5], foot, hip.pos());
+    if (!triangle)
         return false;
 
     const SavedAngles<kLegJoints> saved(leg.ids, angles);
-    angleOf(angles, leg, 3) = kneeAngle(triangle);
-    angleOf(angles, leg, 4) = anklePitch(*this, triangle);
-    angleOf(angles, leg, 5) = ankleRoll(triangle);
+    angleOf(angles, leg, 3) = triangle->kneeAngle();
+    angleOf(angles, leg, 4) = triangle->anklePitch();
+    angleOf(angles, leg, 5) = triangle->ankleRoll();
 
     // Up from the foot through ankle roll, ankle pitch and knee: where the thigh must be.
     Matrix thigh = foot;

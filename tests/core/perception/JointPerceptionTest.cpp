@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
@@ -210,22 +211,41 @@ TEST(JointPerceptionTest, RatesFromThePreviousReading) {
     }
 }
 
-TEST_F(NaoJointTest, PredictionMovesDrivenJointsAndTakesTheOthersToZero) {
+TEST_F(NaoJointTest, PredictionMovesTheJointsAnActionDrivesAndLeavesTheOthersAsPerceived) {
+    // The head and the body are commanded by actions of their own: each must leave the joints of
+    // the other where they were perceived, angle and rate.
     action::JointAction head;
     head.mJointSpeeds.clear();
     head.mJointSpeeds[0] = static_cast<float>(M_PI);
     head.mJointSpeeds[1] = -static_cast<float>(M_PI);
-    JointPerception joints = withAngles({{0, 10}, {1, 179}, {2, 30}, {5, -4}});
-    EXPECT_TRUE(joints.predict(head, 0.02f));
-    EXPECT_NEAR(joints.jointAng(0), 13.6f, 1e-4);
-    EXPECT_NEAR(joints.jointRate(0), 180, 1e-2);
-    EXPECT_NEAR(joints.jointAng(1), 175.4f, 1e-4);
-    EXPECT_NEAR(joints.jointRate(1), -180, 1e-2);
-    EXPECT_EQ(joints.jointAng(2), 0);
-    EXPECT_NEAR(joints.jointRate(2), -1500, 1e-2);
-    EXPECT_EQ(joints.jointAng(5), 0);
-    EXPECT_NEAR(joints.jointRate(5), 200, 1e-2);
-    EXPECT_EQ(joints.mJoints.size(), 4u);
+    action::JointAction body;  // every joint but the head's, at speed 0
+    body.mJointSpeeds[5] = static_cast<float>(M_PI);
+    ASSERT_EQ(body.mJointSpeeds.count(0), 0u);
+
+    struct Expected {
+        unsigned int id;
+        float angle, rate;
+    };
+    struct Case {
+        const char* what;
+        const action::JointAction& action;
+        std::vector<Expected> joints;
+    };
+    const Case cases[] = {
+        {"head only", head, {{0, 13.6f, 180}, {1, 175.4f, -180}, {2, 30, 7}, {5, -4, 7}}},
+        {"body only", body, {{0, 10, 7}, {1, 179, 7}, {2, 30, 0}, {5, -0.4f, 180}}},
+    };
+    for (const Case& c : cases) {
+        JointPerception joints = withAngles({{0, 10}, {1, 179}, {2, 30}, {5, -4}});
+        for (auto& entry : joints.mJoints)
+            entry.second.mRate = 7;
+        EXPECT_TRUE(joints.predict(c.action, 0.02f)) << c.what;
+        for (const Expected& e : c.joints) {
+            EXPECT_NEAR(joints.jointAng(e.id), e.angle, 1e-4) << c.what << " joint " << e.id;
+            EXPECT_NEAR(joints.jointRate(e.id), e.rate, 1e-2) << c.what << " joint " << e.id;
+        }
+        EXPECT_EQ(joints.mJoints.size(), 4u) << c.what;
+    }
 
     // A speed that is no number holds the joint (the command sends 0 for it).
     action::JointAction broken;

@@ -211,12 +211,13 @@ TEST_F(NaoPerceptionTest, PredictionAppliesJointActionsInBundleOrderAndTheTimeOn
     EXPECT_TRUE(p.predict(bundle, 0.02f, true));
     EXPECT_FLOAT_EQ(p.mTime.mNow, 10.02f);
     EXPECT_FLOAT_EQ(p.mTime.mStep, 0.02f);
-    // The head action moves hj1 and holds hj2, taking raj1 to 0; the body action then moves
-    // hj1 on, takes hj2 to 0 and turns raj1 from 0.
+    // The head action moves hj1 and holds hj2, leaving raj1 alone; the body action then moves
+    // hj1 on, leaves hj2 where the head action held it and turns raj1.
     const perception::JointPerception& j = p.mJointPerception;
     EXPECT_NEAR(j.jointAng(0), 17.2f, 1e-4);
-    EXPECT_EQ(j.jointAng(1), 0);
-    EXPECT_NEAR(j.jointAng(2), -3.6f, 1e-4);
+    EXPECT_EQ(j.jointAng(1), 20);
+    EXPECT_EQ(j.jointRate(1), 0);
+    EXPECT_NEAR(j.jointAng(2), 26.4f, 1e-4);
     EXPECT_NEAR(j.jointRate(2), -180, 1e-2);
 
     // Other actions and no action move only the time.

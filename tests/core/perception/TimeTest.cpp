@@ -20,7 +20,8 @@ TEST(TimeTest, ReadsTheValueAfterTheFirstAtomAndRefusesAbsurdTimes) {
         {"(time (now 12.5abc))", true, 12.5f},  // read leniently: the leading number
         {"(time (now abc))", true, 0},          // no number at all reads as 0
         {"(time (now -0.00))", true, 0},
-        {"(time (now 1000000))", true, 1.0e6f},
+        {"(time (now 3600.02))", true, 3600.02f},  // a server up for an hour
+        {"(time (now 100000))", true, 1.0e5f},
         {"(time (now))", false, 7},
         {"(time)", false, 7},
         {"(time 5)", false, 7},
@@ -32,7 +33,8 @@ TEST(TimeTest, ReadsTheValueAfterTheFirstAtomAndRefusesAbsurdTimes) {
         {"(time (now NaN))", false, 7},
         {"(time (now 1e30))", false, 7},
         {"(time (now 1e999))", false, 7},
-        {"(time (now 1000001))", false, 7},
+        {"(time (now 100000.1))", false, 7},
+        {"(time (now 1000000))", false, 7},  // a float no longer tells one cycle from the next
         {"(time (now -1))", false, 7},
     };
     for (const Case& c : cases) {

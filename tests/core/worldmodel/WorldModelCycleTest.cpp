@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "WorldModelPerceptions.h"
 #include "core/PublishedGameTime.h"
 #include "core/action/JointAction.h"
+#include "core/configuration/Configuration.h"
 #include "core/configuration/Formation.h"
 #include "core/perception/GameState.h"
 #include "core/worldmodel/WorldModel.h"
@@ -83,6 +85,74 @@ TEST(WorldModelCycleTest, RefusesWhatIsNotNewer) {
     EXPECT_NEAR(wm.mLostTime, 0.04f, 1e-5f);
     EXPECT_FLOAT_EQ(wm.mStartTime, 3.0f);
     EXPECT_EQ(wm.mUpdateCount, 2);
+}
+
+namespace {
+
+/** How many lines of standard error hold the text. */
+int linesWith(const std::string& text, const std::string& word) {
+    int count = 0;
+    for (std::string::size_type at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(WorldModelCycleTest, TakesTimesThatRunOnRefusesAbsurdOnesAndReanchorsOnARunOfRefusals) {
+    struct Case {
+        const char* what;
+        std::vector<float> times;
+        std::vector<bool> accepted;
+        int errors;    // refusals for a time too far ahead
+        int warnings;  // re-anchorings
+        float stepTime;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"an absurd time is refused, the world goes on", {1, 900000, 1.02f, 1.04f}, {1, 0, 1, 1}, 1, 0, 0.02f},
+        {"a gap of a second is taken", {1, 2, 2.02f}, {1, 1, 1}, 0, 0, 0.52f},
+        {"a gap of more than a second is not", {1, 2.02f, 1.02f}, {1, 0, 1}, 1, 0, 0.02f},
+        {"the first time may be any", {3600.02f, 3600.04f}, {1, 1}, 0, 0, 0.02f},
+        {"an absurd first time: the server's run re-anchors",
+         {90000, 1.02f, 1.04f, 1.06f, 1.08f},
+         {1, 0, 0, 1, 1},
+         0,
+         1,
+         0.02f},
+        {"the server's clock jumped ahead: re-anchored on the third",
+         {1, 500, 500.02f, 500.04f, 500.06f},
+         {1, 0, 0, 1, 1},
+         2,
+         1,
+         0.02f},
+        {"repeats of one old time never re-anchor", {5, 1, 1, 1, 1, 1}, {1, 0, 0, 0, 0, 0}, 0, 0, 0.02f},
+        {"refused times that jump about among themselves never re-anchor",
+         {5, 1, 3, 1.02f, 3.02f, 1.04f, 3.04f},
+         {1, 0, 0, 0, 0, 0, 0},
+         0,
+         0,
+         0.02f},
+        {"an accepted time ends a run", {5, 1, 1.02f, 5.02f, 1.04f, 1.06f}, {1, 0, 0, 1, 0, 0}, 0, 0, 0.02f},
+        {"no number is no time", {1, inf, nan, -inf, 1.02f}, {1, 0, 0, 0, 1}, 0, 0, 0.02f},
+        {"a run does not re-anchor at time 0", {5, -0.04f, -0.02f, 0, 0.02f}, {1, 0, 0, 0, 1}, 0, 1, 0.02f},
+    };
+    // A world model of its own for every case; the configuration it reads is made once, quietly.
+    testing::internal::CaptureStdout();
+    configuration::Configuration::GetSingleton();
+    testing::internal::GetCapturedStdout();
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.times.size(), c.accepted.size()) << c.what;
+        WorldModel wm;
+        testing::internal::CaptureStderr();
+        for (std::size_t i = 0; i < c.times.size(); ++i)
+            EXPECT_EQ(wm.update(wmtest::atRest(c.times[i])), c.accepted[i]) << c.what << ", time " << c.times[i];
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(linesWith(errors, "[ERROR] WorldModel"), c.errors) << c.what << "\n" << errors;
+        EXPECT_EQ(linesWith(errors, "[WARNING] WorldModel"), c.warnings) << c.what << "\n" << errors;
+        EXPECT_FLOAT_EQ(wm.getAverageStepTime(), c.stepTime) << c.what;
+    }
 }
 
 TEST(WorldModelCycleTest, HistoryHoldsTheHundredNewest) {
@@ -208,7 +278,10 @@ TEST(WorldModelCycleTest, PredictsTheJointsWithTheLastActionFromTheFirstPercepti
 
 TEST(WorldModelCycleTest, WithoutARobotModelTheCycleRunsOnTheSensors) {
     WorldModel& wm = wmtest::quietWorldModel();
+    // The first perception has nothing before it to carry the angles on from: its gyro is not
+    // integrated over the second since time 0.
     wmtest::PerceptionPtr p = wmtest::atRest(1.0f);
+    p->mGyroRate.mRates[0] = Vector3f(-100.0f, 0.0f, 0.0f);
     ASSERT_TRUE(wm.update(p));
     p = wmtest::atRest(1.02f);
     p->mGyroRate.mRates[0] = Vector3f(-100.0f, 0.0f, 0.0f);
@@ -237,7 +310,12 @@ TEST(WorldModelCycleTest, LyingAfterLongWithoutVisionOrWhileFallingBackwards) {
         {"standing again", 1.06f, 5.0f, 0.0f, false},
         {"more than 10 s without a vision that localises", 11.1f, 0.0f, 0.0f, true},
     };
+    float t = 0;
     for (const Step& s : steps) {
+        // Time runs on in steps the world model takes: a long gap is walked through.
+        for (t += 0.5f; t > 0.5f && t < s.t; t += 0.5f)
+            ASSERT_TRUE(wm.update(wmtest::atRest(t)));
+        t = s.t;
         const wmtest::PerceptionPtr p = wmtest::atRest(s.t);
         p->mGyroRate.mRates[0] = Vector3f(s.gx, 0.0f, 0.0f);
         ASSERT_TRUE(wm.update(p));

@@ -2,11 +2,13 @@
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
 #include "WorldModelPerceptions.h"
+#include "core/configuration/Configuration.h"
 #include "core/perception/GameState.h"
 #include "core/perception/Perception.h"
 #include "core/worldmodel/WorldModel.h"
@@ -91,4 +93,45 @@ TEST_F(WorldModelSampleTest, EveryMessageAfterTheBeamPutsTheRobotWhereItStood) {
               << wm.mMyPos.x() << ", " << wm.mMyPos.y() << ", " << wm.mMyPos.z() << "), mMyBodyDirection "
               << wm.mMyBodyDirection << ", mBodyAngles (" << wm.mBodyAngles[0] << ", " << wm.mBodyAngles[1]
               << ", " << wm.mBodyAngles[2] << ")\n";
+}
+
+TEST_F(WorldModelSampleTest, OneAbsurdTimeInARealRunIsRefusedAndTheWorldGoesOn) {
+    const std::string path = testsupport::samplePath("left-beam.txt");
+    SKIP_WITHOUT_SAMPLES(path);
+    const std::vector<std::string> lines = testsupport::readLines(path);
+    ASSERT_GT(lines.size(), 100u);
+    perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
+    // One copy of a real message with an absurd time goes in after the 60th: a time the parser
+    // takes and the world model must refuse, and one the parser refuses already.
+    struct Case {
+        const char* absurd;
+    };
+    const Case cases[] = {{"90000"}, {"900000"}};
+    testing::internal::CaptureStdout();
+    configuration::Configuration::GetSingleton();
+    testing::internal::GetCapturedStdout();
+    for (const Case& c : cases) {
+        const std::string& real = lines[59];
+        const std::string::size_type end = real.find(')');
+        ASSERT_EQ(real.rfind("(time (now ", 0), 0u);
+        const std::string broken = "(time (now " + std::string(c.absurd) + real.substr(end);
+
+        WorldModel wm;
+        testing::internal::CaptureStderr();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(wm.update(boost::make_shared<perception::Perception>(lines[i])))
+                << c.absurd << " line " << i + 1;
+            if (i == 59) {
+                EXPECT_FALSE(wm.update(boost::make_shared<perception::Perception>(broken))) << c.absurd;
+            }
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.find("[WARNING] WorldModel"), std::string::npos) << c.absurd << "\n" << errors;
+
+        EXPECT_EQ(wm.newest().mTime.mNow, perception::Perception(lines.back()).mTime.mNow) << c.absurd;
+        EXPECT_FLOAT_EQ(wm.getAverageStepTime(), 0.02f) << c.absurd;
+        const Vector3f& camera = wm.mMyVisionPos;
+        EXPECT_LT(std::hypot(camera.x() - kBeamedCamera.x(), camera.y() - kBeamedCamera.y()), 0.1f) << c.absurd;
+        EXPECT_TRUE(wm.isStable()) << c.absurd;
+    }
 }

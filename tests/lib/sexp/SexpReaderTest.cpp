@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -75,4 +77,41 @@ TEST(SexpReaderTest, RefusesTextsThatNestTooDeep) {
     EXPECT_EQ(parser::listDepth("(a \"((((\" \\( (b))"), 2);
     parser::SexpReader shallow(std::string(256, '(') + std::string(256, ')'));
     EXPECT_FALSE(shallow.tooDeep());
+}
+
+TEST(SexpReaderTest, ReadersOnSeveralThreadsParseAtTheSameTime) {
+    // The library's element cache is shared by the whole process: without the lock around it,
+    // threads parsing and freeing at once hand each other's elements out twice.
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 400;
+    std::atomic<int> ready{0};
+    std::atomic<int> wrong{0};
+    const auto parseMany = [&](int thread) {
+        const std::string mine = "t" + std::to_string(thread);
+        std::string text;
+        for (int i = 0; i < 20; ++i)
+            text += "(" + mine + " (n " + mine + "_" + std::to_string(i) + ") (ax -0.00) (rt 1 2 3))";
+        ++ready;
+        while (ready.load() < kThreads) {
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            parser::SexpReader reader(text);
+            int lists = 0;
+            while (const parser::SexpPtr e = reader.next()) {
+                const sexp_t* name = parser::nextOf(parser::firstOf(parser::nextOf(parser::firstOf(e.get()))));
+                if (parser::atomText(parser::firstOf(e.get())) != mine ||
+                    parser::atomText(name) != mine + "_" + std::to_string(lists))
+                    ++wrong;
+                ++lists;
+            }
+            if (lists != 20 || !reader.endedCleanly())
+                ++wrong;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(parseMany, t);
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
