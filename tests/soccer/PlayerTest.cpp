@@ -70,7 +70,8 @@ TEST_F(PlayerTest, ACycleWithoutVisionRepeatsTheHeadSpeedsThenMovesTheBody) {
     mClock.worldModel().mHeadPanSpeed = 100;
     mClock.worldModel().mHeadTiltSpeed = -50;
     TestPlayer player;
-    const auto& bundle = parts(player.think());
+    const boost::shared_ptr<action::Action> decision = player.think();
+    const auto& bundle = parts(decision);
     ASSERT_EQ(bundle.size(), 2u);
     const action::JointAction* head = joints(bundle[0]);
     ASSERT_TRUE(head);
@@ -87,7 +88,8 @@ TEST_F(PlayerTest, ACycleWithVisionRunsHeadControl) {
     mClock.at(1.02f).mVision = boost::make_shared<perception::Vision>();
     mClock.worldModel().mHeadPanSpeed = 100;
     TestPlayer player;
-    const auto& bundle = parts(player.think());
+    const boost::shared_ptr<action::Action> decision = player.think();
+    const auto& bundle = parts(decision);
     ASSERT_EQ(bundle.size(), 2u);
     // No ball in view, just after start: head control turns back toward the last ball reading.
     EXPECT_FLOAT_EQ(std::fabs(deg(*joints(bundle[0]), 0)), 500);
@@ -107,7 +109,8 @@ TEST_F(PlayerTest, BeamAndInitBeamsOnlyWhenThePlayerIsNotThereYet) {
         mClock.worldModel().mMyVisionPos = c.seen;
         mClock.at(mClock.now() + 0.02f);
         TestPlayer player;
-        const auto& bundle = parts(player.beamAndInit(math::Vector3f(-4, 0, 0)));
+        const boost::shared_ptr<action::Action> beamed = player.beamAndInit(math::Vector3f(-4, 0, 0));
+        const auto& bundle = parts(beamed);
         ASSERT_EQ(bundle.size(), c.beam ? 2u : 1u) << c.what;
         EXPECT_EQ(dynamic_cast<const action::BeamAction*>(bundle[0].get()) != nullptr, c.beam) << c.what;
         EXPECT_TRUE(joints(bundle.back())) << c.what;
