@@ -6,12 +6,16 @@
 //
 // Every change of the confirmed posture and of the record the watch plays is printed on standard
 // output as "[fall-trial] TIME state N plays RECORD", so that a trial script can time the reactions
-// against the monitor's ground truth. All other options are the agent's own (see --help).
+// against the monitor's ground truth. With --play RECORD it plays that keyframe chain once
+// --play-at seconds have passed since it joined (a fall record that brings the robot down), and
+// then leaves the robot to the watch; "--play A,B" plays A and then B. All other options are the agent's own (see --help).
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,7 @@
 #include "core/action/Actions.h"
 #include "core/configuration/Configuration.h"
 #include "core/worldmodel/WorldModel.h"
+#include "robot/humanoid/Humanoid.h"
 #include "soccer/TeamPlayer.h"
 #include "task/Fall.h"
 #include "task/KeepBalance.h"
@@ -34,6 +39,9 @@ struct TrialOptions {
     task::Direction dropSide = task::DIR_NULL;
     float dropAt = 5;
     float hold = 1;
+    /** Keyframe chains played one after another. */
+    std::vector<std::string> play;
+    float playAt = 5;
 };
 
 class FallTrialPlayer : public soccer::TeamPlayer {
@@ -60,6 +68,19 @@ private:
             std::cout << "[fall-trial] " << now << " drop " << (mOptions.dropSide == task::DIR_LEFT ? "left" : "right")
                       << std::endl;
         }
+        controller::FixedAngleTrace& keyframes = controller::FixedAngleTrace::GetSingleton();
+        if (mNextPlay < mOptions.play.size() && now >= mPlayUntil &&
+            now - mJoinedAt >= mOptions.playAt) {
+            mPlaying = mOptions.play[mNextPlay++];
+            mPlayUntil = now + keyframes.calTaskTime(mPlaying);
+            std::cout << "[fall-trial] " << now << " play " << mPlaying << std::endl;
+        }
+        if (now < mPlayUntil) {
+            task::KeepBalance::updateState();
+            return keyframes.controlPreferThan(mPlaying, "*");
+        }
+        if (mNoWatch && mPlayUntil > 0)
+            return keyframes.continueTask();
         if (mTask.getSubTaskCount() > 0) {
             // The dive, then the hold of the lying pose for a while, as the goalkeeper does.
             task::KeepBalance::updateState();
@@ -87,6 +108,17 @@ private:
         const auto first = mKeepBalance.getFirstSubTask();
         const auto* keyframe = dynamic_cast<const task::KeyframeTask*>(first.get());
         const std::string plays = keyframe ? keyframe->getKeyframeTask() : "-";
+        if (mVerbose) {
+            const core::WorldModel& wm = core::WorldModel::GetSingleton();
+            std::cout << "[fall-trial] cycle " << wm.newest().mTime.mNow << " candidate "
+                      << task::KeepBalance::mPossibleState << " state " << task::KeepBalance::mCurrentState
+                      << " plays " << plays << " left " << (first ? first->getRemainTime() : 0.0f) << " angles "
+                      << wm.mBodyAngles[0] << ' ' << wm.mBodyAngles[1] << " keyframe "
+                      << controller::FixedAngleTrace::GetSingleton().mCurrentTaskName << " joints";
+            for (const unsigned int id : mWatchedJoints)
+                std::cout << ' ' << wm.newest().mJointPerception.jointAng(id);
+            std::cout << std::endl;
+        }
         if (task::KeepBalance::mCurrentState == mReportedState && first == mReportedTask)
             return;
         mReportedState = task::KeepBalance::mCurrentState;
@@ -96,10 +128,32 @@ private:
     }
 
     const TrialOptions mOptions;
+    /** Every cycle's posture and keyframe on standard output, for tuning by hand. */
+    const bool mVerbose = std::getenv("QOR_FALL_TRIAL_VERBOSE") != nullptr;
+    /** Printed with the verbose lines: the joints named in QOR_FALL_TRIAL_JOINTS, by default the right
+     * shoulder pitch and roll and the left hip pitch, knee and ankle pitch. */
+    const std::vector<unsigned int> mWatchedJoints = watchedJoints();
+
+    static std::vector<unsigned int> watchedJoints() {
+        std::vector<unsigned int> ids;
+        const auto* humanoid = dynamic_cast<const robot::humanoid::Humanoid*>(robot::Robot::mTheRobot);
+        const char* const names = std::getenv("QOR_FALL_TRIAL_JOINTS");
+        std::istringstream list(names ? names : "raj1 raj2 llj3 llj4 llj5");
+        std::string name;
+        while (list >> name)
+            if (humanoid && humanoid->getJointSensorId(name) >= 0)
+                ids.push_back(static_cast<unsigned int>(humanoid->getJointSensorId(name)));
+        return ids;
+    }
     task::KeepBalance mKeepBalance;
     float mJoinedAt = -1;
     bool mDropped = false;
     float mHoldUntil = 0;
+    float mPlayUntil = -1;
+    std::size_t mNextPlay = 0;
+    std::string mPlaying;
+    /** After the played chains, hold their last pose instead of running the watch (for tuning by hand). */
+    const bool mNoWatch = std::getenv("QOR_FALL_TRIAL_NO_WATCH") != nullptr;
     int mReportedState = -1;
     task::Task::ConstTaskPtr mReportedTask;
 };
@@ -108,7 +162,7 @@ private:
 bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
     for (std::size_t i = 1; i < args.size();) {
         const std::string name = args[i];
-        if (name != "--drop" && name != "--drop-at" && name != "--hold") {
+        if (name != "--drop" && name != "--drop-at" && name != "--hold" && name != "--play" && name != "--play-at") {
             ++i;
             continue;
         }
@@ -123,6 +177,13 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
                 return false;
             }
             options.dropSide = value == "left" ? task::DIR_LEFT : task::DIR_RIGHT;
+        } else if (name == "--play") {
+            std::size_t from = 0;
+            while (from <= value.size()) {
+                const std::size_t comma = std::min(value.find(',', from), value.size());
+                options.play.push_back(value.substr(from, comma - from));
+                from = comma + 1;
+            }
         } else {
             char* end = nullptr;
             const float seconds = std::strtof(value.c_str(), &end);
@@ -130,7 +191,7 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
                 std::cerr << "[ERROR] " << name << " takes seconds" << std::endl;
                 return false;
             }
-            (name == "--drop-at" ? options.dropAt : options.hold) = seconds;
+            (name == "--drop-at" ? options.dropAt : name == "--hold" ? options.hold : options.playAt) = seconds;
         }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     }
