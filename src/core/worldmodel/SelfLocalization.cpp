@@ -105,6 +105,8 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
         fix = calcVisionSensorPositionWith2Flags(*in.vision, height);
     else if (n >= 3)
         fix = calcVisionSensorPosition(*in.vision);
+    if (fix && n >= 3 && in.body && math::isFinite(*fix))
+        fix = refineAtHeight(*in.vision, *fix, height);
     if (fix && !(math::isFinite(*fix) && isOnField(*fix)))
         fix.reset();
 
@@ -252,6 +254,50 @@ std::optional<SelfLocalization::Vector3f> SelfLocalization::calcVisionSensorPosi
         total += weight;
     }
     return toFloat(sum * (1.0 / total));
+}
+
+SelfLocalization::Vector3f SelfLocalization::refineAtHeight(const Vision& vision, const Vector3f& start,
+                                                             float height) {
+    constexpr int kMaxSteps = 10;
+    constexpr double kConverged = 1e-6;  // m
+    double x = start.x(), y = start.y();
+    const double h = height;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        // Normal equations of the weighted residuals (distance to the flag less the seen one).
+        double a11 = 0, a12 = 0, a22 = 0, b1 = 0, b2 = 0;
+        for (const auto& entry : vision.mObjectRelPos) {
+            if (!Vision::isStaticFlag(entry.first))
+                break;
+            const double d = reading(vision.mObjectPol, entry.first)[0];
+            if (!(d > 0))
+                continue;
+            const Vector3d g = toDouble(reading(Vision::mFlagGlobalPos, entry.first));
+            const double dx = x - g.x(), dy = y - g.y(), dz = h - g.z();
+            const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (!(r > 1e-6))
+                continue;
+            const double w = 1.0 / (d * d);
+            const double jx = dx / r, jy = dy / r, residual = r - d;
+            a11 += w * jx * jx;
+            a12 += w * jx * jy;
+            a22 += w * jy * jy;
+            b1 += w * jx * residual;
+            b2 += w * jy * residual;
+        }
+        const double det = a11 * a22 - a12 * a12;
+        if (!(det > 1e-12 * (a11 + a22) * (a11 + a22)))
+            return start;  // the flags lie in one direction: no fix of x and y from them
+        const double sx = (a22 * b1 - a12 * b2) / det;
+        const double sy = (a11 * b2 - a12 * b1) / det;
+        x -= sx;
+        y -= sy;
+        if (std::hypot(sx, sy) < kConverged)
+            break;
+    }
+    const Vector3f refined(static_cast<float>(x), static_cast<float>(y), height);
+    if (!math::isFinite(refined) || std::hypot(refined.x() - start.x(), refined.y() - start.y()) > kMaxRefinement)
+        return start;
+    return refined;
 }
 
 double SelfLocalization::calcLogLikelihood(const Vision& vision, const Vector3f& pos) {

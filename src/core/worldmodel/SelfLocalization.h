@@ -130,6 +130,18 @@ public:
     static std::optional<Vector3f> calcVisionSensorPosition(const Vision& vision);
 
     /**
+     * The camera's x and y at a known height that fit the seen distances of every static flag
+     * best (least squares, each flag weighted by its noise, which grows with the distance),
+     * found from start by Gauss-Newton steps. The trilateration solves the height along with x
+     * and y, and where the flags are badly placed for the height (three on one goal line) its
+     * error of decimetres moves x by as much as 0.15 m; the body's height removes it. start when
+     * the flags do not fix x and y, or the steps lead more than kMaxRefinement away.
+     */
+    static Vector3f refineAtHeight(const Vision& vision, const Vector3f& start, float height);
+    /** How far refineAtHeight may move a fix, m. */
+    static constexpr float kMaxRefinement = 1.0f;
+
+    /**
      * The log-likelihood of a camera at pos given the seen distances of the static flags, under
      * the server's distance noise (Gaussian, 0.0965 percent of the distance).
      */

@@ -522,3 +522,37 @@ TEST(SelfLocalizationTest, FixesOffTheFieldAndItsBorderAreNone) {
     EXPECT_EQ(state.mMyVisionPos, Vector3f(-8.0f, 0.5f, 0.54f));
     EXPECT_EQ(state.mVisionSensorRotation, Matrix3f());
 }
+
+TEST(SelfLocalizationTest, TheBodysHeightTakesTheHeightsErrorOutOfXAndY) {
+    // Three flags of the own goal line seen from its side of the field, each distance 5 mm off
+    // (the server's noise at 5 m): the trilateration's height errs by decimetres, and x and y
+    // with it; at the known height the distances fix x and y to a centimetre or two.
+    const Vector3f camera(-6.0f, -4.0f, 0.54f);
+    const float e = 0.005f;
+    const Vision vision = seenWithErrors(camera, cameraRotation(120.0f), {{Vision::F1L, {e, 0.0f, 0.0f}},
+                                                                          {Vision::G1L, {-e, 0.0f, 0.0f}},
+                                                                          {Vision::G2L, {e, 0.0f, 0.0f}}});
+    const std::optional<Vector3f> plain = SelfLocalization::calcVisionSensorPosition(vision);
+    ASSERT_TRUE(plain);
+    ASSERT_GT(std::hypot(plain->x() - camera.x(), plain->y() - camera.y()), 0.04f);
+    const Vector3f refined = SelfLocalization::refineAtHeight(vision, *plain, camera.z());
+    EXPECT_LT(std::hypot(refined.x() - camera.x(), refined.y() - camera.y()), 0.02f);
+    EXPECT_EQ(refined.z(), camera.z());
+
+    // Through the localisation step with the body's camera.
+    SelfLocalization localization;
+    LocalizationState state;
+    SelfLocalization::Input in;
+    in.vision = &vision;
+    in.time = 1.0f;
+    in.acc = kStill;
+    in.body = SelfLocalization::BodyCamera{cameraRotation(30.0f), camera.z()};
+    localization.localization(in, state);
+    expectNear(state.mMyVisionPos, refined, 1e-5f, "the step's fix");
+
+    // Flags that all lie in one direction from the camera fix nothing more: the start stays.
+    Vision oneWay;
+    addSeen(oneWay, Vision::G1L, polarFrom(Vector3f(-8.0f, 1.05f, 0.54f), cameraRotation(180.0f),
+                                           Vision::mFlagGlobalPos.at(Vision::G1L)));
+    EXPECT_EQ(SelfLocalization::refineAtHeight(oneWay, *plain, 0.54f), *plain);
+}
