@@ -1,6 +1,7 @@
 // The own body of the world model: forward kinematics from the camera pose, the torso's
 // attitude, the foot contacts and the ground frame, and the queries on the bone transforms.
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CurrentHumanoid.h"
@@ -235,13 +236,22 @@ void WorldModel::updateGroundFrame(const Humanoid* humanoid, int flags) {
     }
     const float yaw = math::atan2Deg(mMyGroundTrans.rot()(1, 0), mMyGroundTrans.rot()(0, 0));
     // A foot that bears weight stands on the ground: the bones follow it up or down. Without one
-    // the body may be in the air, but never below the ground.
+    // the body may be in the air, but neither the ground frame nor a sole goes below the ground.
     const bool bearing = footOk && mFootForce.z() >= CameraFromBody::kMinBearingForce;
     float lift = 0;
-    if (bearing)
+    if (bearing) {
         lift = -support.z();
-    else if (mMyGroundTrans.pos().z() < 0)
-        lift = -mMyGroundTrans.pos().z();
+    } else {
+        float lowest = std::min(mMyGroundTrans.pos().z(), 0.0f);
+        if (humanoid) {
+            for (const ESkeleton part : {Humanoid::LFOOT, Humanoid::RFOOT}) {
+                const TransMatrixf* sole = findBoneTrans(humanoid->getBoneId(part));
+                if (sole && math::isFinite(*sole))
+                    lowest = std::min(lowest, sole->transform(humanoid->getFootSupportBias(part == Humanoid::LFOOT)).z());
+            }
+        }
+        lift = -lowest;
+    }
     if (lift != 0 && std::isfinite(lift)) {
         for (auto& entry : mBoneTrans)
             entry.second.pos().z() += lift;
