@@ -1,6 +1,7 @@
 #include "field/lib/MonitorScene.h"
 
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 #include "lib/NumberText.h"
@@ -75,6 +76,13 @@ Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
 
 constexpr Matrix4 kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+/**
+ * sfsexp keeps its free lists of parsed elements (and its error number) in process-wide state
+ * without locks, and a runner follows several monitors at once: one parse at a time, from the
+ * parse to the freeing of its trees.
+ */
+std::mutex gSexpMutex;
+
 Vec3 positionOf(const Matrix4& m) {
     return Vec3(m[12], m[13], m[14]);
 }
@@ -142,6 +150,7 @@ struct SceneWalk {
 };
 
 void MonitorScene::apply(std::string_view message) {
+    const std::lock_guard<std::mutex> lock(gSexpMutex);
     parser::SexpReader reader(message);
     if (reader.tooDeep())
         fail("its lists nest deeper than " + std::to_string(parser::SexpReader::kMaxDepth) + " levels");

@@ -1,7 +1,10 @@
 #include "field/lib/MonitorScene.h"
 
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -187,4 +190,25 @@ TEST(MonitorSceneTest, ASceneOfMoreNodesThanTheLimitIsRefusedWithItsReason) {
                                                  " scene nodes"));
     }
     EXPECT_FALSE(scene.hasScene());
+}
+
+TEST(MonitorSceneTest, ScenesReadOnSeveralThreadsAtOnceStayIntact) {
+    // A runner follows the monitors of several servers at once, each on a thread of its own.
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&wrong]() {
+            for (int i = 0; i < 200; ++i) {
+                MonitorScene scene;
+                scene.apply(fullScene());
+                scene.apply(difference());
+                const RobotTruth robot = onlyRobot(scene.truth());
+                if (std::fabs(robot.torso.x() + 2.5) > 1e-9 || robot.unum != 3)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
