@@ -48,7 +48,8 @@ wait -n "${pids[@]}" || status=$?
 for unum in $(seq 1 "$count"); do
   if grep -q "Simulation Finished!" "logs/$team-$unum.out" 2>/dev/null; then continue; fi
   if ! kill -0 "${pids[$((unum - 1))]}" 2>/dev/null; then
-    echo "$team-$unum ended: $(tail -n 1 "logs/$team-$unum.out")" >&2
+    reason=$(grep -m 1 '^\[ERROR\]' "logs/$team-$unum.out" || tail -n 1 "logs/$team-$unum.out")
+    echo "$team-$unum ended: $reason (logs/$team-$unum.out)" >&2
   fi
 done
 end_team

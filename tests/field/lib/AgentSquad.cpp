@@ -2,7 +2,6 @@
 
 #include <signal.h>
 
-#include <thread>
 
 #include "field/lib/Interruption.h"
 

@@ -14,8 +14,9 @@ namespace field {
 /**
  * A program run as a child process for a field trial (an agent, a server script, a log replay), with
  * its standard output and error in files of its own. The child gets a process group of its own, so
- * a Ctrl-C at the terminal reaches the runner only and the runner ends its children in order, and
- * it is killed by the system when the runner dies.
+ * a Ctrl-C at the terminal reaches the runner only and the runner ends its children in order; and
+ * the system kills it when the thread that started it ends (the parent-death signal follows the
+ * starting thread), which covers a runner killed outright. A run's thread outlives its children.
  *
  * RAII: a child still running when the object goes is ended by its id (SIGTERM, then SIGKILL).
  * Used by one thread at a time.

@@ -18,7 +18,8 @@ FormationPlaces::FormationPlaces(const std::string& formationPath) {
         formation.loadFile(formationPath);
     } catch (const ClassException<configuration::Formation>& e) {
         std::cout.rdbuf(out);
-        throw ClassException<FormationPlaces>("can not read the formation " + formationPath + ":" + e.what());
+        throw ClassException<FormationPlaces>("can not read the formation " + formationPath + ": " +
+                                              e.what());
     }
     std::cout.rdbuf(out);
     const auto found = formation.getFormations().find("2v2");

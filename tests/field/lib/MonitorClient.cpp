@@ -1,6 +1,5 @@
 #include "field/lib/MonitorClient.h"
 
-#include <iostream>
 
 #include "field/lib/Interruption.h"
 #include "field/lib/TrainerCommands.h"

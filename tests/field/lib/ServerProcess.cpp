@@ -50,7 +50,9 @@ ServerProcess ServerProcess::start(const ServerAddress& address, const std::stri
     options.outputPath = logPath + ".pid";
     options.errorPath = logPath;
     ChildProcess script(options);
-    // start.sh waits up to 30 s for the ports (longer on a first start that installs packages).
+    // start.sh waits up to 30 s for the ports (longer on a first start that installs packages). A
+    // stop asked for meanwhile waits too: the script starts the server in the background, and only
+    // its answer gives the pid to stop it by.
     const std::optional<ChildProcess::Exit> exit = script.wait(std::chrono::seconds(300));
     const std::string complaint = script.errors(4000);
     if (!exit || !exit->exited || exit->code != 0)

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -100,6 +101,8 @@ int main(int argc, char* argv[]) {
         listTrials();
         return 0;
     }
+    // Runs print where their folders are kept: a full path says it wherever the reader stands.
+    options.workDir = std::filesystem::absolute(options.workDir).string();
     options.ci = values.count("ci") > 0;
     options.keepLogs = values.count("keep-logs") > 0;
     if (values.count("runs"))

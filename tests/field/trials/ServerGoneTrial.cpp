@@ -1,10 +1,6 @@
 // server-gone: the server goes away in the middle of a game; every agent must notice, say
 // "Simulation Finished!" and exit with 0 within 2 seconds. Odd runs let the server quit on the
 // trainer's (killsim), even runs kill it outright (SIGKILL), as a crash would.
-#include <signal.h>
-
-#include <sstream>
-
 #include "field/lib/TrainerCommands.h"
 #include "field/lib/TrialRun.h"
 
