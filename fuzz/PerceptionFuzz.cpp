@@ -1,7 +1,9 @@
 // The server's messages as the agent takes them in: every line of the input is one message,
 // parsed into a perception (the sense loop) and fed, in order, to a fresh world model (the think
 // loop's update), with the Nao of the server's scene files as the robot. The diagnostic text of
-// each perception is written too. Bad messages must be reported and skipped, never crash.
+// each perception is written too, and every heard message that passes the hear filter is decoded
+// as the player decodes its team's messages. Bad messages must be reported and skipped, never
+// crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "FuzzSupport.h"
 #include "core/configuration/Configuration.h"
 #include "core/perception/GameState.h"
+#include "core/perception/Message.h"
 #include "core/perception/Perception.h"
 #include "core/worldmodel/WorldModel.h"
 #include "robot/humanoid/Nao.h"
@@ -44,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto perception = boost::make_shared<perception::Perception>(message);
         text.str(std::string());
         text << *perception;
+        for (const auto& hear : perception->mHears) {
+            perception::Message decoded;
+            decoded.DestructDirectMsg(hear->mMessage.c_str());
+            decoded.DestructSen1(hear->mMessage.c_str());
+        }
         worldModel->update(perception);
     }
     return 0;

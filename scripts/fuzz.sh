@@ -64,27 +64,6 @@ seed_frames() {
   done <"$file"
 }
 
-# One scene seed: the scene file, then every file it includes (by name below the folder, one
-# level after another) as NUL, name, line break, text.
-seed_scene() {
-  local folder=$1 scene=$2 out=$3 name included
-  local -A seen=(["$scene"]=1)
-  local queue=("$scene")
-  cat "$folder/$scene" >"$out"
-  while [ ${#queue[@]} -gt 0 ]; do
-    name=${queue[0]}
-    queue=("${queue[@]:1}")
-    for included in $(grep -oE 'importScene[[:space:]]+[^[:space:]()$]+' "$folder/$name" | awk '{print $2}'); do
-      if [ -z "${seen[$included]:-}" ] && [ -f "$folder/$included" ]; then
-        seen[$included]=1
-        queue+=("$included")
-        printf '\0%s\n' "$included" >>"$out"
-        cat "$folder/$included" >>"$out"
-      fi
-    done
-  done
-}
-
 make_seeds() {
   local manifest=$1 dir=$2 kind a b file n=0
   rm -rf "$dir"
@@ -94,12 +73,6 @@ make_seeds() {
       files) for file in $(files_at "$a"); do cp "$file" "$dir/file-$((n++))"; done ;;
       lines) for file in $(files_at "$b"); do seed_lines "$a" "$file" "$dir/lines-$((n++))"; done ;;
       frames) for file in $(files_at "$b"); do seed_frames "$a" "$file" "$dir/frames-$((n++))"; done ;;
-      scenes)
-        [ -d "$a" ] || continue
-        while IFS= read -r file; do
-          seed_scene "$a" "${file#"$a"/}" "$dir/scene-$((n++))"
-        done < <(find "$a" -type f -name '*.rsg' | LC_ALL=C sort)
-        ;;
     esac
   done <"$manifest"
 }
