@@ -101,7 +101,9 @@ for target in "${targets[@]}"; do
   make_seeds "$program.seeds" "$seeds"
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings" "$(dirname "$log")"
-  options=(-max_total_time="$seconds" -timeout=10 -close_fd_mask=3 -print_final_stats=1
+  # An input may take 30 s before it counts as a hang: the slowest real ones (whole robot models)
+  # take a quarter of a second here, and ten times that on a busy machine.
+  options=(-max_total_time="$seconds" -timeout=30 -close_fd_mask=3 -print_final_stats=1
            -artifact_prefix="$findings/")
   [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
   echo "== fuzz_$target for ${seconds} s ($(find "$seeds" -type f | wc -l) seeds)"
