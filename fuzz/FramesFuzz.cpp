@@ -79,8 +79,8 @@ void checkFrames(std::string_view stream, unsigned maxPiece) {
     FUZZ_CHECK(link.prefixedReceive().empty());
     FUZZ_CHECK(link.hasEnded());
     FUZZ_CHECK(link.prefixedReceive().empty());
-    FUZZ_CHECK(link.getRecvCapacity() <= std::max<std::size_t>(Stream::INITIAL_RECV_CAPACITY,
-                                                              Stream::MAX_FRAME_LENGTH + 4));
+    FUZZ_CHECK(link.getRecvCapacity() <=
+               std::max<std::size_t>(Stream::INITIAL_RECV_CAPACITY, Stream::MAX_FRAME_LENGTH + 4));
 }
 
 void checkReplay(std::string_view log) {

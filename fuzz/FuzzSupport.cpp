@@ -87,9 +87,11 @@ bool isPlainRelativeName(std::string_view name) {
 
 ScratchFolder::ScratchFolder() {
     std::error_code error;
+    const char* const given = std::getenv("QOR_FUZZ_SCRATCH");
     const std::filesystem::path memory = "/dev/shm";
     const std::filesystem::path base =
-        std::filesystem::is_directory(memory, error) && ::access(memory.c_str(), W_OK) == 0
+        given && *given ? std::filesystem::path(given)
+        : std::filesystem::is_directory(memory, error) && ::access(memory.c_str(), W_OK) == 0
             ? memory
             : std::filesystem::temp_directory_path();
     std::string pattern = (base / "qor-fuzz-XXXXXX").string();

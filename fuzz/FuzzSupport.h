@@ -52,9 +52,10 @@ private:
 };
 
 /**
- * A folder of its own for the files of one input, in memory (/dev/shm) where the system has it,
- * else under the system's temp folder. clear() empties it between inputs; the destructor removes
- * it.
+ * A folder of its own for the files of one input: below the folder the environment names in
+ * QOR_FUZZ_SCRATCH, else in memory (/dev/shm) where the system has it, else under the system's
+ * temp folder. clear() empties it between inputs; the destructor removes it (a run that the
+ * fuzzer ends on a finding leaves it behind: scripts/fuzz.sh removes what its runs leave).
  */
 class ScratchFolder {
 public:
@@ -87,8 +88,8 @@ private:
 }  // namespace fuzzsupport
 
 /** A property the target checks on every input: a broken one is a finding like a crash. */
-#define FUZZ_CHECK(condition)                                                  \
-    do {                                                                       \
-        if (!(condition))                                                      \
-            ::fuzzsupport::failCheck(#condition, __FILE__, __LINE__);          \
+#define FUZZ_CHECK(condition)                                         \
+    do {                                                              \
+        if (!(condition))                                             \
+            ::fuzzsupport::failCheck(#condition, __FILE__, __LINE__); \
     } while (false)

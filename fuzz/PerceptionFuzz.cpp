@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     try {
         robot::Robot::mTheRobot = new robot::humanoid::Nao();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "the Nao cannot be built from %s (QOR_SERVER_DATA_DIR): %s\n", QOR_SERVER_DATA_DIR,
-                     e.what());
+        std::fprintf(stderr, "the Nao cannot be built from %s (QOR_SERVER_DATA_DIR): %s\n",
+                     QOR_SERVER_DATA_DIR, e.what());
         std::exit(1);
     }
     return 0;

@@ -69,8 +69,10 @@ public:
             }
             std::error_code ignored;
             fs::remove(fs::path(mFolder.path()) / name, ignored);
-            for (fs::path folder = fs::path(name).parent_path(); !folder.empty(); folder = folder.parent_path()) {
-                if (mFolders.count(folder.string()) || !fs::remove(fs::path(mFolder.path()) / folder, ignored))
+            for (fs::path folder = fs::path(name).parent_path(); !folder.empty();
+                 folder = folder.parent_path()) {
+                if (mFolders.count(folder.string()) ||
+                    !fs::remove(fs::path(mFolder.path()) / folder, ignored))
                     break;
             }
         }

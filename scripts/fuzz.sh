@@ -108,7 +108,10 @@ for target in "${targets[@]}"; do
   [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
   echo "== fuzz_$target for ${seconds} s ($(find "$seeds" -type f | wc -l) seeds)"
   status=0
-  "$program" "${options[@]}" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+  # The folders a target writes its inputs' files into; whatever a run leaves there goes with it.
+  scratch=$(mktemp -d /dev/shm/qor-fuzz-run-XXXXXX 2>/dev/null || mktemp -d)
+  QOR_FUZZ_SCRATCH=$scratch "$program" "${options[@]}" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+  rm -rf "$scratch"
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   found=$(find "$findings" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \
