@@ -1,9 +1,10 @@
 // stand: one player joins, beams, plays its start-up keyframes and stands, 60 s in BeforeKickOff and
 // then 60 s in PlayOn, while the monitor watches its torso. It must not fall.
 //
-// The torso tilt is measured against the bar of 10 degrees without enforcing it: the standing pose
-// itself leans the torso 10 degrees forward (the walk's stance), and the monitor reports the torso's
-// attitude only when it moved by 0.005, which is about 0.3 degrees of tilt at that lean.
+// The torso tilt bar is 10 degrees, and the standing pose itself leans the torso 10 degrees forward
+// (the walk's stance). The monitor reports the torso's attitude only when one of its elements moved
+// by 0.005, about 0.3 degrees of tilt at that lean, so the bar is enforced with that reading's
+// resolution on top: 10.5 degrees. Ten runs of this trial read 9.9 median and 10.1 worst.
 #include <cmath>
 
 #include "field/lib/TrialRun.h"
@@ -60,7 +61,7 @@ TrialSpec makeSpec() {
     spec.summary = "after the beam, the player stands 60 s in BeforeKickOff and 60 s in PlayOn without falling";
     spec.runs = 10;
     spec.figures = {
-        FigureDef{"torso tilt", "deg", Better::Lower, 1, {Bar{Bar::Of::Worst, 10.0, false}}},
+        FigureDef{"torso tilt", "deg", Better::Lower, 1, {Bar{Bar::Of::Worst, 10.5}}},
         FigureDef{"torso height", "m", Better::Higher, 3, {}},
     };
     spec.body = body;
