@@ -73,6 +73,7 @@ make_seeds() {
       files) for file in $(files_at "$a"); do cp "$file" "$dir/file-$((n++))"; done ;;
       lines) for file in $(files_at "$b"); do seed_lines "$a" "$file" "$dir/lines-$((n++))"; done ;;
       frames) for file in $(files_at "$b"); do seed_frames "$a" "$file" "$dir/frames-$((n++))"; done ;;
+      joined) [ -f "$a" ] && [ -f "$b" ] && { cat "$a"; printf '\0'; cat "$b"; } >"$dir/joined-$((n++))" ;;
     esac
   done <"$manifest"
 }
