@@ -24,30 +24,6 @@ bool isRotation(const math::Matrix3f& r) {
     return std::fabs(det - 1.0f) < 0.1f;
 }
 
-/**
- * The angles of the joints into out; the nodes of out are reused when it holds the same joint
- * ids, as it does every cycle after the first.
- */
-void copyAngles(const perception::JointPerception::JointMap& joints,
-                perception::JointPerception::AngleMap& out) {
-    bool sameIds = out.size() == joints.size();
-    if (sameIds) {
-        auto o = out.begin();
-        for (auto j = joints.begin(); j != joints.end(); ++j, ++o) {
-            if (o->first != j->first) {
-                sameIds = false;
-                break;
-            }
-            o->second = j->second.mAngle;
-        }
-    }
-    if (sameIds)
-        return;
-    out.clear();
-    for (const auto& [id, joint] : joints)
-        out.emplace_hint(out.end(), id, joint.mAngle);
-}
-
 }  // namespace
 
 void WorldModel::updateSelf() {
@@ -72,7 +48,7 @@ void WorldModel::updateBoneTrans(const Humanoid* humanoid, const perception::Per
         mBoneTrans.clear();
         return;
     }
-    copyAngles(p.mJointPerception.mJoints, mJointAngles);
+    p.mJointPerception.jointAngles(mJointAngles);
     // Before the first rotation by vision the camera pose is unknown: the head stands upright at
     // the dead-reckoned position, so that the bones are a body rather than a point or no numbers.
     TransMatrixf head;
