@@ -86,6 +86,8 @@ constexpr float kBigTurn = 35.0f;
 
 /** A step queues at least this many key-pose slots. */
 constexpr int kMinKeyPoses = 4;
+/** A key pose lasts at least this, s. */
+constexpr float kMinPoseTime = 0.04f;
 /** Walking forward the foot lifts this much higher, and lands in the next step. */
 constexpr float kForwardLiftFactor = 1.35f;
 
@@ -110,26 +112,40 @@ void Step::resetLimits() {
     mMinDir = 0.0f;
 }
 
-Step::Step(bool left, bool lowLift, const Vector2f& request, float turn, const ConstStepPtr& previous,
-           float bodyHeight, bool forward, const Vector2f& /*waypoint*/, bool turnOnSpot, bool sideways,
-           bool quickNearBall, Task* parent)
-    : Task(-1, parent), mIsLeft(left) {
+Step::Previous Step::Previous::of(const ConstStepPtr& step) {
+    Previous p;
+    if (step) {
+        p.mSize = step->mSize;
+        p.mTurn = step->mTurn;
+        p.mStepPeriod = step->mStepPeriod;
+        p.mLiftHeight = step->mLiftHeight;
+        p.mIsBigStep = step->mIsBigStep;
+    }
+    return p;
+}
+
+Step::Plan Step::plan(bool left, bool lowLift, const Vector2f& request, float turn, const Previous& previous,
+                      bool forward, bool turnOnSpot, bool sideways, bool quickNearBall) {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
     const robot::humanoid::Humanoid* model = core::currentHumanoid();
     const float d = model ? model->getHalfFeetDistance() : 0.0f;
     const float h0 = model ? model->getHalfFootHeight() : 0.0f;
     const float sigma = left ? 1.0f : -1.0f;
-    const Vector2f ps = previous ? previous->mSize : Vector2f();
-    const float pt = previous ? previous->mTurn : 0.0f;
-    const float pPeriod = previous ? previous->mStepPeriod : 0.0f;
-    const float pLift = previous ? previous->mLiftHeight : 0.0f;
-    const bool pBig = previous && previous->mIsBigStep;
+    const Vector2f& ps = previous.mSize;
+    const float pt = previous.mTurn;
     const float ballDistance = std::hypot(wm.mBallPos.x() - wm.mMyVisionPos.x(), wm.mBallPos.y() - wm.mMyVisionPos.y());
+    Plan plan;
+    Vector2f& size = plan.mSize;
+    float& stepTurn = plan.mTurn;
+
+    // A request that is not a number asks for nothing: no move, the previous turn.
+    const bool known = math::isFinite(request);
+    const float wanted = std::isfinite(turn) ? turn : pt;
 
     // The forward limit: long for a request straight ahead (or past the ball), short for one far
     // off it. Both directions are in the body frame.
     mMaxSize.y() = kForwardLimit;
-    const float offAhead = std::fabs(math::normalizeAngle(kAhead - (math::isFinite(request) ? request.angle() : 0.0f)));
+    const float offAhead = std::fabs(math::normalizeAngle(kAhead - (known ? request.angle() : 0.0f)));
     if (offAhead > kObliqueFrom)
         mMaxSize.y() = kForwardLimitOblique;
     else if (offAhead < kStraightBelow || wm.mMyVisionPos.x() > wm.mBallPos.x())
@@ -138,11 +154,9 @@ Step::Step(bool left, bool lowLift, const Vector2f& request, float turn, const C
     if (ps.y() > kLongForward || ps.y() < kLongBackward)
         mMaxDir = kLatchedMaxDir;
 
-    // A request that is not a number asks for nothing: no move, the previous turn.
-    mSize = math::isFinite(request) ? request : Vector2f();
-    const float wanted = std::isfinite(turn) ? turn : pt;
+    size = known ? request : Vector2f();
     if (sideways)
-        mSize.y() = 0;
+        size.y() = 0;
 
     // A step turns only toward its own swing side, and the less the more the previous step carried.
     const float turnLow = left ? mMinDir : -mMaxDir;
@@ -150,60 +164,61 @@ Step::Step(bool left, bool lowLift, const Vector2f& request, float turn, const C
     const float change = std::clamp(math::normalizeAngle(wanted - pt), -mMaxDirAcc, mMaxDirAcc);
     const float share = std::max(1 - ps.length() / mMaxSize.length(), kMinTurnShare);
     const float rawTurn = share * change + pt;
-    mTurn = std::clamp(rawTurn, turnLow, turnHigh);
+    stepTurn = std::clamp(rawTurn, turnLow, turnHigh);
 
-    const Vector2f compensation = StepGeometry::turnCompensation(sigma, d, mTurn);
-    const float c = math::cosDeg(mTurn);
+    const Vector2f compensation = StepGeometry::turnCompensation(sigma, d, stepTurn);
+    const float c = math::cosDeg(stepTurn);
     float xLow = left ? -mMaxSize.x() : mMinSize.x();
     float xHigh = left ? -mMinSize.x() : mMaxSize.x();
     float yLow = c * mMinSize.y();
     float yHigh = c * mMaxSize.y();
 
-    const bool turning = !(std::fabs(mTurn) < kNoTurn && std::fabs(pt) < kNoTurn);
-    if (!turning && std::fabs(mSize.x()) > kSidewaysShare * std::fabs(mMaxSize.x()) &&
-        std::fabs(mSize.y()) < kHardlyForward) {
-        mSize.y() = kCarryOver * ps.y();
-        mTurn = kCarryOver * pt;
-        // Outward only: the swing foot's own side (a left foot reaches out to the left).
+    const bool turning = !(std::fabs(stepTurn) < kNoTurn && std::fabs(pt) < kNoTurn);
+    if (!turning && std::fabs(size.x()) > kSidewaysShare * std::fabs(mMaxSize.x()) &&
+        std::fabs(size.y()) < kHardlyForward) {
+        size.y() = kCarryOver * ps.y();
+        stepTurn = kCarryOver * pt;
+        // Outward only: the swing foot's own side (a left foot reaches out to the left), so that
+        // it never lands on the support foot.
         if (left)
             xLow = -kSidewaysReach;
         else
             xHigh = kSidewaysReach;
-    } else if (!turning && std::fabs(mSize.y()) > std::fabs(mMaxSize.y()) && std::fabs(mSize.x()) < kHardlyAcross) {
-        mSize.x() = kCarryOver * ps.x();
-        mTurn = kCarryOver * pt;
+    } else if (!turning && std::fabs(size.y()) > std::fabs(mMaxSize.y()) && std::fabs(size.x()) < kHardlyAcross) {
+        size.x() = kCarryOver * ps.x();
+        stepTurn = kCarryOver * pt;
         yLow = -kStraightReach;
         yHigh = kStraightReach;
     }
 
-    if (mSize.squareLength() > 1)
-        mSize = mSize.normalized() * 2.0f;
+    if (size.squareLength() > 1)
+        size = size.normalized() * 2.0f;
 
-    const float turnCos = math::cosDeg(mTurn);
-    mSize.x() += compensation.x();
-    mSize.y() = (mSize.y() + compensation.y()) * turnCos;
+    const float turnCos = math::cosDeg(stepTurn);
+    size.x() += compensation.x();
+    size.y() = (size.y() + compensation.y()) * turnCos;
 
     // Speed changes gradually.
-    const Vector2f grow(std::clamp(mSize.x() - ps.x(), -mMaxSizeAcc.x(), mMaxSizeAcc.x()) * turnCos,
-                        std::clamp(mSize.y() - ps.y(), -mMaxSizeAcc.y(), mMaxSizeAcc.y()) * turnCos);
-    mSize = ps + grow;
+    const Vector2f grow(std::clamp(size.x() - ps.x(), -mMaxSizeAcc.x(), mMaxSizeAcc.x()) * turnCos,
+                        std::clamp(size.y() - ps.y(), -mMaxSizeAcc.y(), mMaxSizeAcc.y()) * turnCos);
+    size = ps + grow;
 
     const float maxLength = forward ? kMaxLengthForward : kMaxLengthBackward;
     bool small = false;
-    if (mSize.length() > maxLength)
-        mSize = mSize.normalized() * maxLength;
+    if (size.length() > maxLength)
+        size = size.normalized() * maxLength;
     else
-        small = mSize.length() < kSmallStep;
-    mSize.y() = std::clamp(mSize.y(), yLow, yHigh);
-    mSize.x() = std::clamp(mSize.x(), xLow, xHigh);
-    mSizeChange = mSize - ps;
+        small = size.length() < kSmallStep;
+    size.y() = std::clamp(size.y(), yLow, yHigh);
+    size.x() = std::clamp(size.x(), xLow, xHigh);
+    plan.mSizeChange = size - ps;
 
     float lift = (small ? kSmallLift : kNormalLift) * h0;
 
     float longPeriod = kBackwardLong;
     float normalPeriod = kBackwardNormal;
-    if ((mSize.y() <= kQuickForward && turnOnSpot) || (quickNearBall && ballDistance < kQuickBallDistance) ||
-        (std::fabs(mSize.y()) < kQuickForward && mSizeChange.length() < kQuickChange)) {
+    if ((size.y() <= kQuickForward && turnOnSpot) || (quickNearBall && ballDistance < kQuickBallDistance) ||
+        (std::fabs(size.y()) < kQuickForward && plan.mSizeChange.length() < kQuickChange)) {
         longPeriod = kQuickLong;
         normalPeriod = kQuickNormal;
     } else if (forward) {
@@ -212,38 +227,62 @@ Step::Step(bool left, bool lowLift, const Vector2f& request, float turn, const C
     }
 
     // Two big steps never follow each other.
-    mIsBigStep = !pBig && ((!left && mSizeChange.x() > kBigOutwardChange) ||
-                           (left && mSizeChange.x() < -kBigOutwardChange) || (left && rawTurn > kBigTurn) ||
-                           (!left && rawTurn < -kBigTurn) || (!left && mSize.x() > kBigOutward) ||
-                           (left && mSize.x() < -kBigOutward));
-    float period = mIsBigStep ? longPeriod : normalPeriod;
+    const Vector2f& grown = plan.mSizeChange;
+    plan.mIsBigStep = !previous.mIsBigStep &&
+                      ((!left && grown.x() > kBigOutwardChange) || (left && grown.x() < -kBigOutwardChange) ||
+                       (left && rawTurn > kBigTurn) || (!left && rawTurn < -kBigTurn) ||
+                       (!left && size.x() > kBigOutward) || (left && size.x() < -kBigOutward));
+    float period = plan.mIsBigStep ? longPeriod : normalPeriod;
 
     if (lowLift)
         lift *= kLowLiftShare;
+    const float pLift = previous.mLiftHeight;
     if (pLift > kLiftKnown)
         lift = pLift + std::clamp(lift - pLift, -1.0f, kMaxLiftRise);
-    mLiftHeight = lift;
+    plan.mLiftHeight = lift;
+    const float pPeriod = previous.mStepPeriod;
     if (pPeriod > kPeriodKnownLow && pPeriod < kPeriodKnownHigh)
         period = pPeriod + std::clamp(period - pPeriod, -kMaxPeriodChange, kMaxPeriodChange);
-    mStepPeriod = period;
+    plan.mStepPeriod = period;
+    return plan;
+}
+
+Step::Step(bool left, bool lowLift, const Vector2f& request, float turn, const ConstStepPtr& previous,
+           float bodyHeight, bool forward, const Vector2f& waypoint, bool turnOnSpot, bool sideways,
+           bool quickNearBall, Task* parent)
+    : Step(left, lowLift, request, turn, Previous::of(previous), bodyHeight, forward, waypoint, turnOnSpot, sideways,
+           quickNearBall, parent) {}
+
+Step::Step(bool left, bool lowLift, const Vector2f& request, float turn, const Previous& previous, float bodyHeight,
+           bool forward, const Vector2f& /*waypoint*/, bool turnOnSpot, bool sideways, bool quickNearBall,
+           Task* parent)
+    : Task(-1, parent), mIsLeft(left) {
+    const Plan planned = plan(left, lowLift, request, turn, previous, forward, turnOnSpot, sideways, quickNearBall);
+    mIsBigStep = planned.mIsBigStep;
+    mStepPeriod = planned.mStepPeriod;
+    mLiftHeight = planned.mLiftHeight;
+    mSize = planned.mSize;
+    mSizeChange = planned.mSizeChange;
+    mTurn = planned.mTurn;
 
     // The key poses: the foot on a straight line from where the previous step left it, turning
     // from -pt to mTurn, on a parabola in height. Walking forward the landing is left to the next
     // step, which starts from this foot as its support.
-    const float poseTime = StepGeometry::keyPoseTime(wm.getAverageStepTime());
+    const robot::humanoid::Humanoid* model = core::currentHumanoid();
+    const float d = model ? model->getHalfFeetDistance() : 0.0f;
+    const float pt = previous.mTurn;
+    const float poseTime = StepGeometry::keyPoseTime(core::WorldModel::GetSingleton().getAverageStepTime());
     const int n = StepGeometry::keyPoseCount(mStepPeriod, poseTime, kMinKeyPoses);
     const float pitch = StepGeometry::toePitch(mSize.y(), poseTime);
-    const float poseDuration = std::max(poseTime, 0.04f);
-    const Vector2f start = StepGeometry::startOffset(sigma, d, ps, pt);
+    const float poseDuration = std::max(poseTime, kMinPoseTime);
+    const Vector2f start = StepGeometry::startOffset(left ? 1.0f : -1.0f, d, previous.mSize, pt);
     const int last = forward ? n - 1 : n;
     const float liftFactor = forward ? kForwardLiftFactor : 1.0f;
     for (int i = 1; i <= last; ++i) {
-        const float share_i = static_cast<float>(i) / static_cast<float>(n);
-        const Vector2f offset = start + (mSize - start) * share_i;
-        const float yaw = share_i * (pt + mTurn) - pt;
-        append(boost::make_shared<SwingFoot>(mIsLeft, lowLift, offset,
-                                             StepGeometry::swingLift(i, n, lift) * liftFactor, yaw, pitch,
-                                             bodyHeight, poseDuration, this));
+        const float share = static_cast<float>(i) / static_cast<float>(n);
+        append(boost::make_shared<SwingFoot>(mIsLeft, lowLift, start + (mSize - start) * share,
+                                             StepGeometry::swingLift(i, n, mLiftHeight) * liftFactor,
+                                             share * (pt + mTurn) - pt, pitch, bodyHeight, poseDuration, this));
     }
 }
 

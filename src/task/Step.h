@@ -39,6 +39,35 @@ public:
     /** The start-up values of the limits again; for tests, which run many steps in one process. */
     static void resetLimits();
 
+    /** What a step takes over from the step before it; all zero (and not big) when there is none. */
+    struct Previous {
+        Vector2f mSize;
+        float mTurn = 0;
+        float mStepPeriod = 0;
+        float mLiftHeight = 0;
+        bool mIsBigStep = false;
+
+        static Previous of(const ConstStepPtr& step);
+    };
+
+    /** The planned step: size, turn, duration and lift within the limits (see the constructor). */
+    struct Plan {
+        Vector2f mSize;
+        Vector2f mSizeChange;
+        float mTurn = 0;
+        float mStepPeriod = 0;
+        float mLiftHeight = 0;
+        bool mIsBigStep = false;
+    };
+
+    /**
+     * Plans a step from the request and the previous step, with the world model's ball and own
+     * position: keeps size and turn within the limits and their change from the previous step,
+     * chooses duration and lift. Rewrites the forward limit mMaxSize.y, and may lower mMaxDir.
+     */
+    static Plan plan(bool left, bool lowLift, const Vector2f& request, float turn, const Previous& previous,
+                     bool forward, bool turnOnSpot, bool sideways, bool quickNearBall);
+
     /**
      * Plans the step and queues its key poses.
      * - left: the left foot swings; lowLift: lift the foot lower (near the ball);
@@ -52,6 +81,10 @@ public:
      * - quickNearBall: shorten the step while the ball is close.
      */
     Step(bool left, bool lowLift, const Vector2f& request, float turn, const ConstStepPtr& previous, float bodyHeight,
+         bool forward, const Vector2f& waypoint, bool turnOnSpot, bool sideways, bool quickNearBall, Task* parent);
+
+    /** The same after a previous step given by its values. */
+    Step(bool left, bool lowLift, const Vector2f& request, float turn, const Previous& previous, float bodyHeight,
          bool forward, const Vector2f& waypoint, bool turnOnSpot, bool sideways, bool quickNearBall, Task* parent);
 
     /** Runs the next key pose; with none left, every body joint holds still (speed 0). */

@@ -37,15 +37,28 @@ const float StepSlow::mMaxDir = 50.0f;
 const float StepSlow::mMaxDirAcc = 50.0f;
 const float StepSlow::mMinDir = 0.0f;
 
+StepSlow::Previous StepSlow::Previous::of(const ConstStepPtr& step) {
+    Previous p;
+    if (step) {
+        p.mSize = step->mSize;
+        p.mTurn = step->mTurn;
+    }
+    return p;
+}
+
 StepSlow::StepSlow(bool left, const Vector2f& request, float turn, const ConstStepPtr& previous, float bodyHeight,
+                   Task* parent)
+    : StepSlow(left, request, turn, Previous::of(previous), bodyHeight, parent) {}
+
+StepSlow::StepSlow(bool left, const Vector2f& request, float turn, const Previous& previous, float bodyHeight,
                    Task* parent)
     : Task(-1, parent), mIsLeft(left) {
     const robot::humanoid::Humanoid* model = core::currentHumanoid();
     const float d = model ? model->getHalfFeetDistance() : 0.0f;
     const float h0 = model ? model->getHalfFootHeight() : 0.0f;
     const float sigma = left ? 1.0f : -1.0f;
-    const Vector2f ps = previous ? previous->mSize : Vector2f();
-    const float pt = previous ? previous->mTurn : 0.0f;
+    const Vector2f& ps = previous.mSize;
+    const float pt = previous.mTurn;
 
     mSize = math::isFinite(request) ? request : Vector2f();
     const float wanted = std::isfinite(turn) ? turn : pt;

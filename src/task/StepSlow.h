@@ -25,11 +25,23 @@ public:
     static const float mMaxDirAcc;
     static const float mMinDir;
 
+    /** What a slow step takes over from the slow step before it; zero when there is none. */
+    struct Previous {
+        Vector2f mSize;
+        float mTurn = 0;
+
+        static Previous of(const ConstStepPtr& step);
+    };
+
     /**
      * Plans the step and queues its key poses: left foot swings or right, the wanted size (x, y)
      * and turn (degrees) in the body frame, the step before (or null) and the torso height.
      */
     StepSlow(bool left, const Vector2f& request, float turn, const ConstStepPtr& previous, float bodyHeight,
+             Task* parent);
+
+    /** The same after a previous step given by its values. */
+    StepSlow(bool left, const Vector2f& request, float turn, const Previous& previous, float bodyHeight,
              Task* parent);
 
     /** Runs the next key pose; with none left, every body joint holds still (speed 0). */
