@@ -91,7 +91,7 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             if (n >= 3) {
                 const std::optional<Matrix3f> rotation =
                     calcVisionSensorRotation(p, *in.vision, flags[0], flags[1], flags[2]);
-                if (rotation)
+                if (rotation && isRotation(*rotation))
                     state.mVisionSensorRotation = *rotation;
             }
         }
@@ -285,6 +285,16 @@ SelfLocalization::Vector3f SelfLocalization::calcVisionPositionWithThreeFlags(
     const double t1 = math::cross(Vector3d(g2 - g1), Vector3d(g3 - g1)).dot(g1 - c1);
     const double t2 = l1.dot(math::cross(Vector3d(l2 - l1), Vector3d(l3 - l1)));
     return toFloat(sign(t1) == sign(t2) ? c1 : c2);
+}
+
+bool SelfLocalization::isRotation(const Matrix3f& r) {
+    for (std::size_t i = 0; i < 9; ++i)
+        if (!std::isfinite(r[i]))
+            return false;
+    const float det = r(0, 0) * (r(1, 1) * r(2, 2) - r(1, 2) * r(2, 1)) -
+                      r(0, 1) * (r(1, 0) * r(2, 2) - r(1, 2) * r(2, 0)) +
+                      r(0, 2) * (r(1, 0) * r(2, 1) - r(1, 1) * r(2, 0));
+    return std::fabs(det - 1.0f) < 0.1f;
 }
 
 std::optional<SelfLocalization::Matrix3f> SelfLocalization::calcVisionSensorRotation(const Vector3f& p,

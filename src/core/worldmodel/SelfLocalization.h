@@ -62,7 +62,8 @@ public:
      * mDeadReckoningPos; then, with a vision, either the camera takes the dead-reckoned position
      * (fewer than two flags) or a fix by vision sets position, dead-reckoning restart, velocity
      * (from the previous fix, when it is more than 0.03 s old) and, with three flags or more,
-     * the rotation. Without a vision the camera pose stays. mMyHeading is derived from the
+     * the rotation when the flags give one (isRotation; else the last one stays). Without a
+     * vision the camera pose stays. mMyHeading is derived from the
      * rotation at the end.
      */
     void localization(const Input& in, LocalizationState& state);
@@ -122,6 +123,13 @@ public:
                                                      const Vector3f& pol2, const Vector3f& l2,
                                                      const Vector3f& g3, const Vector3f& pol3,
                                                      const Vector3f& l3);
+
+    /**
+     * True for a finite matrix that turns without mirroring or scaling much (its determinant
+     * within 0.1 of 1): a camera rotation that the body's pose can be built on. Noisy flags
+     * can give a matrix far from that; it is not taken.
+     */
+    static bool isRotation(const Matrix3f& r);
 
     /**
      * The camera rotation that turns the field vectors from p to the three flags into their

@@ -13,17 +13,6 @@ namespace {
 
 using Humanoid = robot::humanoid::Humanoid;
 
-/** True for a finite matrix that turns without mirroring or scaling much: a camera rotation found. */
-bool isRotation(const math::Matrix3f& r) {
-    for (std::size_t i = 0; i < 9; ++i)
-        if (!std::isfinite(r[i]))
-            return false;
-    const float det = r(0, 0) * (r(1, 1) * r(2, 2) - r(1, 2) * r(2, 1)) -
-                      r(0, 1) * (r(1, 0) * r(2, 2) - r(1, 2) * r(2, 0)) +
-                      r(0, 2) * (r(1, 0) * r(2, 1) - r(1, 1) * r(2, 0));
-    return std::fabs(det - 1.0f) < 0.1f;
-}
-
 }  // namespace
 
 void WorldModel::updateSelf() {
@@ -52,7 +41,7 @@ void WorldModel::updateBoneTrans(const Humanoid* humanoid, const perception::Per
     // Before the first rotation by vision the camera pose is unknown: the head stands upright at
     // the dead-reckoned position, so that the bones are a body rather than a point or no numbers.
     TransMatrixf head;
-    if (isRotation(mVisionSensorRotation) && math::isFinite(mMyVisionPos))
+    if (SelfLocalization::isRotation(mVisionSensorRotation) && math::isFinite(mMyVisionPos))
         head = TransMatrixf(mVisionSensorRotation, mMyVisionPos);
     else if (math::isFinite(mDeadReckoningPos))
         head.pos() = mDeadReckoningPos;

@@ -218,6 +218,33 @@ TEST(SelfLocalizationTest, CameraInThePlaneOfTheFlagsKeepsThePreviousRotation) {
     EXPECT_EQ(state.mVisionSensorRotation, before);
 }
 
+TEST(SelfLocalizationTest, FlagsThatGiveNoRotationKeepThePreviousOne) {
+    SelfLocalization localization;
+    LocalizationState state;
+    const Vector3f camera(-3.0f, 0.5f, 0.54f);
+    const Matrix3f rotation = cameraRotation(10.0f, -20.0f);
+    const Vision good = seenFrom(camera, rotation, {Vision::F1L, Vision::G1L, Vision::G2L});
+    step(localization, state, &good, 1.0f);
+    ASSERT_TRUE(SelfLocalization::isRotation(state.mVisionSensorRotation));
+    const Matrix3f before = state.mVisionSensorRotation;
+
+    // A reading whose directions are off (the third post seen where the second is, at its own
+    // distance): the distances still fix the camera, but the matrix that turns the flags into
+    // what was seen scales and skews instead of turning.
+    Vision skewed = seenFrom(camera + Vector3f(0.1f, 0, 0), rotation, {Vision::F1L, Vision::G1L, Vision::G2L});
+    Vector3f polar = skewed.mObjectPol.at(Vision::G2L);
+    polar[1] = skewed.mObjectPol.at(Vision::G1L)[1];
+    polar[2] = skewed.mObjectPol.at(Vision::G1L)[2];
+    addSeen(skewed, Vision::G2L, polar);
+    step(localization, state, &skewed, 1.06f);
+    const auto found = SelfLocalization::calcVisionSensorRotation(state.mMyVisionPos, skewed, Vision::F1L,
+                                                                  Vision::G1L, Vision::G2L);
+    ASSERT_TRUE(found);
+    ASSERT_FALSE(SelfLocalization::isRotation(*found));
+    expectNear(state.mMyVisionPos, camera + Vector3f(0.1f, 0, 0), 0.01f, "the camera fixed from the distances");
+    EXPECT_EQ(state.mVisionSensorRotation, before);
+}
+
 TEST(SelfLocalizationTest, VelocityComesFromFixesMoreThanThreeHundredthsApart) {
     const Matrix3f rotation = cameraRotation(0);
     const std::initializer_list<Vision::FID> flags = {Vision::F1L, Vision::F2L, Vision::G1R};
