@@ -1,6 +1,8 @@
 #include "core/MessageLogWriter.h"
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 namespace core {
 
@@ -8,6 +10,12 @@ bool MessageLogWriter::open(const std::string& path) {
     if (mFile.is_open())
         mFile.close();
     mFile.clear();
+    // The log's folder (logs/<team>-<unum>/) is made when it is missing; its name was checked by
+    // the caller. When it cannot be made the open below fails and says so.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ignored);
     mFile.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!mFile.is_open()) {
         std::cerr << "can not open file " << path << " for offclient logging" << std::endl;

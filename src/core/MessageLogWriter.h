@@ -15,10 +15,11 @@ namespace core {
 class MessageLogWriter {
 public:
     /**
-     * Opens the file for writing, emptying an existing one. The folder is not created.
-     * Says "write messages to file <path>" on standard output, or, when the file cannot be
-     * opened, "can not open file <path> for offclient logging" on standard error; the
-     * agent then runs on without a log. Returns whether the log is open.
+     * Opens the file for writing, emptying an existing one, and makes its folder (with the
+     * folders above it) when it is missing. Says "write messages to file <path>" on standard
+     * output, or, when the folder cannot be made or the file cannot be opened, "can not open
+     * file <path> for offclient logging" on standard error; the agent then runs on without a
+     * log. Returns whether the log is open.
      */
     bool open(const std::string& path);
 

@@ -82,9 +82,21 @@ TEST(MessageLogTest, WriterEmptiesTheFileAndWritesEachMessageFlushedOnItsLine) {
                                                       "(hear 1.0 self (a b))"}));
 }
 
-TEST(MessageLogTest, WriterWarnsWhenTheFolderIsMissingAndWritesNothing) {
+TEST(MessageLogTest, WriterMakesTheMissingFoldersOfItsPath) {
     TempFiles files;
-    const std::string path = files.path("no-such-folder/localhost.log");
+    const std::string path = files.path("logs/QOR-3/localhost.log");
+    core::MessageLogWriter log;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(log.open(path));
+    testing::internal::GetCapturedStdout();
+    log.write("(time (now 0.02))");
+    EXPECT_EQ(contentOf(path), "(time (now 0.02))\n");
+}
+
+TEST(MessageLogTest, WriterWarnsWhenTheFolderCannotBeMadeAndWritesNothing) {
+    TempFiles files;
+    // A file stands where the folder should be.
+    const std::string path = files.write("no-folder", "a file") + "/localhost.log";
     core::MessageLogWriter log;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(log.open(path));

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -326,8 +325,8 @@ TEST_F(AgentEndToEndTest, HelpPrintsTheBannerAndTheOptionsAndExitsWithZero) {
 
 TEST_F(AgentEndToEndTest, LogsEveryMessageAndReplaysTheLogWithoutAServer) {
     TempFiles work;
+    // The agent makes the log's folder itself.
     const std::string logDir = work.path("logs/QOR-0");
-    std::filesystem::create_directories(logDir);
     const std::string formation = std::string(QOR_SOURCE_DIR) + "formation.conf";
 
     // A short match with logging on.

@@ -12,7 +12,9 @@ Say::Say(const std::string& text) : mSayText(text) {}
 int Say::timeStamp(std::optional<float> gameTime) {
     if (!gameTime)
         return 0;
-    const double hundredths = std::trunc(static_cast<double>(*gameTime) * 100.0);
+    // Rounded, as the hearing side rounds its own time: times come with two decimals, and
+    // the float nearest to 0.12 is a little less than 0.12.
+    const double hundredths = std::round(static_cast<double>(*gameTime) * 100.0);
     // Far beyond any game's length, and well within what a long long counts exactly.
     if (!(hundredths >= 0.0 && hundredths < 1e15))
         return 0;

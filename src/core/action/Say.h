@@ -26,9 +26,9 @@ public:
     std::string command() const override;
 
     /**
-     * trunc(t x 100) mod 100 of a game time t, the product formed in double precision: a time
-     * read as 0.29 is the float 0.28999999 and gives 28. No time, or one that is negative, not
-     * finite or too large to count in hundredths, gives 0.
+     * round(t x 100) mod 100 of a game time t, the product formed in double precision: a time
+     * read as 0.29 is the float 0.28999999 and gives 29, as the hearing side counts it. No time,
+     * or one that is negative, not finite or too large to count in hundredths, gives 0.
      */
     static int timeStamp(std::optional<float> gameTime);
 

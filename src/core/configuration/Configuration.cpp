@@ -1,5 +1,8 @@
 #include "core/configuration/Configuration.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "lib/ClassException.h"
 #include "robot/Robot.h"
 #include "robot/humanoid/Nao.h"
@@ -33,7 +36,22 @@ bool Configuration::isSupportedRobot(const std::string& robotPath) {
 void Configuration::setupRobot(const std::string& robotPath) {
     if (!isSupportedRobot(robotPath))
         throw ClassException<Configuration>("The robot " + robotPath + "is not support!");
+    checkServerData(QOR_SERVER_DATA_DIR, robotPath);
     createRobotModel(robotPath);
+}
+
+void Configuration::checkServerData(const std::string& dataDir, const std::string& robotPath) {
+    const std::string path = dataDir + robotPath;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error))
+        return;
+    throw ClassException<Configuration>(
+        "can not find file: " + path +
+        "\n  The simulation server's data (its robot scene files) is not installed in " + dataDir +
+        ". Install the simulation server (rcssserver3d) there, or build the agent with the setting " +
+        "QOR_SERVER_DATA_DIR naming the server's data directory (scripts/run.sh and scripts/team.sh take it "
+        "from " +
+        "the environment variable QOR_SERVER_DATA_DIR).");
 }
 
 void Configuration::createRobotModel(const std::string& robotPath) {

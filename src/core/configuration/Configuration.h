@@ -13,7 +13,8 @@ namespace configuration {
  * prints the start-up banner; init reads the command line and the formation file and sets up
  * the robot model. Set up once by main before the agent exists, read-only afterwards.
  *
- * A robot path that names no model throws ClassException<configuration::Configuration>.
+ * A robot path that names no model, or whose scene file the server's data directory lacks, throws
+ * ClassException<configuration::Configuration>.
  */
 class Configuration : public Singleton<Configuration> {
 public:
@@ -30,7 +31,7 @@ public:
      * formation "2v2" and sets up its robot model. Returns false, having done nothing else,
      * when the command line is rejected (the reasons are on standard error): start-up must then
      * end with a failure status. Formation errors throw ClassException<configuration::Formation>,
-     * an unknown robot path ClassException<configuration::Configuration>.
+     * an unknown robot path or missing server data ClassException<configuration::Configuration>.
      */
     [[nodiscard]] bool init(int argc, const char* const argv[]);
 
@@ -40,6 +41,14 @@ public:
 
     /** True for the scene paths of the three robot models (exact comparison). */
     static bool isSupportedRobot(const std::string& robotPath);
+
+    /**
+     * Checks that the robot's scene file is there below the server's data directory (dataDir ends
+     * with '/'): without the server installed, the model cannot be built, and the agent says what is
+     * missing and which build setting (QOR_SERVER_DATA_DIR) points it elsewhere, throwing
+     * ClassException<configuration::Configuration>.
+     */
+    static void checkServerData(const std::string& dataDir, const std::string& robotPath);
 
 private:
     /** Checks the robot path of this player's entry and has its model created. */

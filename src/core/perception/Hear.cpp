@@ -74,8 +74,10 @@ bool Hear::accept() const {
     if (stamp < 0 || stamp > 99)
         return false;
 
-    // mTime is at most Time::MAX_TIME, so the hundredths fit a long.
-    const long diff = static_cast<long>(std::trunc(static_cast<double>(mTime) * 100.0)) - stamp;
+    // mTime is at most Time::MAX_TIME, so the hundredths fit a long. Rounded, as the speaker
+    // rounds its stamp: the float read from "0.12" is a little less than 0.12, and cut towards
+    // zero it would make a message of this very cycle one from the future.
+    const long diff = std::lround(static_cast<double>(mTime) * 100.0) - stamp;
     if (diff < 0) {
         std::cerr << "[Hear Perception] this message comes from future\n";
         return false;

@@ -11,14 +11,22 @@ namespace core {
  * think thread only. Metres, seconds and degrees in the own-side field frame.
  */
 struct LocalizationState {
-    /** Camera position: the last fix by vision, or dead reckoning after a vision with too few flags. */
+    /**
+     * Camera position: x and y from the last fix by vision, or dead reckoning after a vision with
+     * too few flags; the height the body's while a foot bears weight. Never off the field and
+     * its border.
+     */
     math::Vector3f mMyVisionPos;
     /**
      * Camera rotation: its columns are the camera axes in the field frame (local y looks ahead,
-     * z up). All zero until the first vision with three static flags.
+     * z up); always a proper rotation, tilted as the body holds the camera while a foot bears
+     * weight. All zero until the first vision with three static flags.
      */
     math::Matrix3f mVisionSensorRotation;
-    /** Camera velocity between the last two fixes, m/s. */
+    /**
+     * Camera velocity between the last two fixes, m/s, held to what a robot can do; zero after
+     * a fix that jumped.
+     */
     math::Vector3f mMyVel;
     /** Direction of the camera's forward axis: atan2Deg(R11, R01) of the rotation. */
     float mMyHeading = 0;

@@ -44,6 +44,38 @@ int sign(double v) {
     return (v > 0) - (v < 0);
 }
 
+/** The direction of a rotation's forward (local y) axis over the ground, degrees. */
+float headingOf(const math::Matrix3f& r) {
+    return math::atan2Deg(r(1, 1), r(0, 1));
+}
+
+/**
+ * Below this length of the forward axis over the ground the camera looks (nearly) straight up
+ * or down, and its heading says little.
+ */
+constexpr float kMinHorizontalForward = 0.2f;
+
+bool hasHeading(const math::Matrix3f& r) {
+    return std::hypot(r(0, 1), r(1, 1)) >= kMinHorizontalForward;
+}
+
+double determinant(const Matrix3d& m) {
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+           m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
+/** v with its speed over the ground and up or down each held to the robot's. */
+math::Vector3f limitSpeed(math::Vector3f v) {
+    const float ground = std::hypot(v.x(), v.y());
+    if (ground > SelfLocalization::kMaxSpeed) {
+        const float scale = SelfLocalization::kMaxSpeed / ground;
+        v.x() *= scale;
+        v.y() *= scale;
+    }
+    v.z() = std::clamp(v.z(), -SelfLocalization::kMaxSpeed, SelfLocalization::kMaxSpeed);
+    return v;
+}
+
 /** The entry of fid, or zero when the map lacks it. */
 const math::Vector3f& reading(const std::map<Vision::FID, math::Vector3f>& readings, Vision::FID fid) {
     static const math::Vector3f zero;
@@ -66,52 +98,124 @@ int SelfLocalization::collectFlags(const Vision& vision, FID (&flags)[8]) {
 void SelfLocalization::localization(const Input& in, LocalizationState& state) {
     Vision::FID flags[8];
     const int n = in.vision ? collectFlags(*in.vision, flags) : 0;
-    if (n <= 1)
-        state.mDeadReckoningPos = calMyGlobalPosByInte(in.bodyAngles, in.acc, state);
+    const float height = in.body ? in.body->height : kCameraHeight;
 
-    if (in.vision && n < 2) {
-        state.mMyVisionPos = state.mDeadReckoningPos;
-    } else if (in.vision) {
-        const std::optional<Vector3f> fix =
-            n == 2 ? calcVisionSensorPositionWith2Flags(*in.vision, state.mDeadReckoningPos)
-                   : calcVisionSensorPosition(*in.vision);
-        if (fix && math::isFinite(*fix)) {
-            const Vector3f& p = *fix;
-            state.mIntegrationCount = 0;
-            state.mDeadReckoningPos = p;
-            const float interval = in.time - mLastFixTime;
-            if (mHaveFix && interval > kMinVelocityInterval) {
-                const Vector3f velocity = (p - state.mMyVisionPos) / interval;
-                if (math::isFinite(velocity))
-                    state.mMyVel = velocity;
-            }
-            state.mMyVisionPos = p;
-            mHaveFix = true;
-            mLastFixTime = in.time;
-            if (n >= 3) {
-                const std::optional<Matrix3f> rotation =
-                    calcVisionSensorRotation(p, *in.vision, flags[0], flags[1], flags[2]);
-                if (rotation && isRotation(*rotation))
+    std::optional<Vector3f> fix;
+    if (n == 2)
+        fix = calcVisionSensorPositionWith2Flags(*in.vision, height);
+    else if (n >= 3)
+        fix = calcVisionSensorPosition(*in.vision);
+    if (fix && n >= 3 && in.body && math::isFinite(*fix))
+        fix = refineAtHeight(*in.vision, *fix, height);
+    if (fix && !(math::isFinite(*fix) && isOnField(*fix)))
+        fix.reset();
+
+    // Two flags that fix nothing count as too few.
+    if (n <= 1 || (n == 2 && !fix)) {
+        state.mDeadReckoningPos = calMyGlobalPosByInte(in.bodyAngles, in.acc, state);
+        if (in.body)
+            state.mDeadReckoningPos.z() = height;
+        if (in.vision)
+            state.mMyVisionPos = state.mDeadReckoningPos;
+    } else if (fix) {
+        Vector3f p = *fix;
+        if (in.body)
+            p.z() = height;
+        const Vector3f fromBelief = p - state.mDeadReckoningPos;
+        const bool jump = std::hypot(fromBelief.x(), fromBelief.y()) > kJumpDistance;
+        const float interval = in.time - mLastFixTime;
+        if (!mHaveFix || jump) {
+            // A new start: nothing moved the robot there at any speed it has.
+            state.mMyVel = Vector3f();
+        } else if (interval > kMinVelocityInterval) {
+            const Vector3f velocity = (p - state.mMyVisionPos) / interval;
+            if (math::isFinite(velocity))
+                state.mMyVel = limitSpeed(velocity);
+        }
+        state.mIntegrationCount = 0;
+        state.mDeadReckoningPos = p;
+        state.mMyVisionPos = p;
+        mHaveFix = true;
+        mLastFixTime = in.time;
+        if (n >= 3) {
+            const std::optional<Matrix3f> rotation =
+                calcVisionSensorRotation(p, *in.vision, flags[0], flags[1], flags[2]);
+            if (rotation) {
+                if (in.body && hasHeading(*rotation) && hasHeading(in.body->levelRotation)) {
+                    mBodyYaw = math::normalizeAngle(headingOf(*rotation) - headingOf(in.body->levelRotation));
+                } else {
+                    // Without the body's frame vision's rotation stands alone; the level frame's
+                    // yaw of an earlier fix may be stale by now.
                     state.mVisionSensorRotation = *rotation;
+                    mBodyYaw.reset();
+                }
             }
         }
     }
-    const Matrix3f& r = state.mVisionSensorRotation;
-    state.mMyHeading = math::atan2Deg(r(1, 1), r(0, 1));
+
+    if (in.body) {
+        // Height and tilt from the body on every update, the heading from the last fix.
+        if (math::isFinite(state.mMyVisionPos))
+            state.mMyVisionPos.z() = height;
+        if (mBodyYaw)
+            state.mVisionSensorRotation = math::TransMatrix<float>::rotZ(*mBodyYaw) * in.body->levelRotation;
+    }
+    state.mMyHeading = headingOf(state.mVisionSensorRotation);
+}
+
+bool SelfLocalization::isOnField(const Vector3f& pos) {
+    return std::fabs(pos.x()) <= kFieldHalfLength + kFieldBorder &&
+           std::fabs(pos.y()) <= kFieldHalfWidth + kFieldBorder;
+}
+
+SelfLocalization::Vector3f SelfLocalization::clampToField(const Vector3f& pos) {
+    const float x = kFieldHalfLength + kFieldBorder;
+    const float y = kFieldHalfWidth + kFieldBorder;
+    return Vector3f(std::clamp(pos.x(), -x, x), std::clamp(pos.y(), -y, y), pos.z());
+}
+
+std::optional<SelfLocalization::Matrix3f> SelfLocalization::nearestRotation(const Matrix3d& m) {
+    // A mirror (or a flat matrix, or no number) has no rotation near it worth the name.
+    if (!(determinant(m) > 0))
+        return std::nullopt;
+    // Newton's iteration for the orthogonal polar factor: X <- (X + X^-T) / 2 keeps the sign
+    // of the determinant and converges from any regular matrix, quadratically once near.
+    constexpr int kMaxIterations = 60;
+    constexpr double kConverged = 1e-12;
+    Matrix3d x = m;
+    for (int i = 0; i < kMaxIterations; ++i) {
+        Matrix3d inverse = x;
+        if (!inverse.inverse())
+            return std::nullopt;
+        const Matrix3d next = (x + inverse.transposed()) * 0.5;
+        double change = 0;
+        for (std::size_t k = 0; k < 9; ++k)
+            change = std::max(change, std::fabs(next[k] - x[k]));
+        x = next;
+        if (change < kConverged)
+            break;
+    }
+    Matrix3f result;
+    for (std::size_t k = 0; k < 9; ++k) {
+        if (!std::isfinite(x[k]))
+            return std::nullopt;
+        result[k] = static_cast<float>(x[k]);
+    }
+    return result;
 }
 
 std::optional<SelfLocalization::Vector3f> SelfLocalization::calcVisionSensorPositionWith2Flags(
-    const Vision& vision, const Vector3f& fallback) {
+    const Vision& vision, float height) {
     Vision::FID flags[8];
     const int n = collectFlags(vision, flags);
     Vector3f sum;
     int count = 0;
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j) {
-            const Vector3f p = calcVisionPositionWithTwoFlags(vision, flags[i], flags[j], fallback);
-            if (!math::isFinite(p))
+            const std::optional<Vector3f> p = calcVisionPositionWithTwoFlags(vision, flags[i], flags[j], height);
+            if (!p || !math::isFinite(*p))
                 continue;
-            sum += p;
+            sum += *p;
             ++count;
         }
     if (count == 0)
@@ -152,6 +256,50 @@ std::optional<SelfLocalization::Vector3f> SelfLocalization::calcVisionSensorPosi
     return toFloat(sum * (1.0 / total));
 }
 
+SelfLocalization::Vector3f SelfLocalization::refineAtHeight(const Vision& vision, const Vector3f& start,
+                                                             float height) {
+    constexpr int kMaxSteps = 10;
+    constexpr double kConverged = 1e-6;  // m
+    double x = start.x(), y = start.y();
+    const double h = height;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        // Normal equations of the weighted residuals (distance to the flag less the seen one).
+        double a11 = 0, a12 = 0, a22 = 0, b1 = 0, b2 = 0;
+        for (const auto& entry : vision.mObjectRelPos) {
+            if (!Vision::isStaticFlag(entry.first))
+                break;
+            const double d = reading(vision.mObjectPol, entry.first)[0];
+            if (!(d > 0))
+                continue;
+            const Vector3d g = toDouble(reading(Vision::mFlagGlobalPos, entry.first));
+            const double dx = x - g.x(), dy = y - g.y(), dz = h - g.z();
+            const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (!(r > 1e-6))
+                continue;
+            const double w = 1.0 / (d * d);
+            const double jx = dx / r, jy = dy / r, residual = r - d;
+            a11 += w * jx * jx;
+            a12 += w * jx * jy;
+            a22 += w * jy * jy;
+            b1 += w * jx * residual;
+            b2 += w * jy * residual;
+        }
+        const double det = a11 * a22 - a12 * a12;
+        if (!(det > 1e-12 * (a11 + a22) * (a11 + a22)))
+            return start;  // the flags lie in one direction: no fix of x and y from them
+        const double sx = (a22 * b1 - a12 * b2) / det;
+        const double sy = (a11 * b2 - a12 * b1) / det;
+        x -= sx;
+        y -= sy;
+        if (std::hypot(sx, sy) < kConverged)
+            break;
+    }
+    const Vector3f refined(static_cast<float>(x), static_cast<float>(y), height);
+    if (!math::isFinite(refined) || std::hypot(refined.x() - start.x(), refined.y() - start.y()) > kMaxRefinement)
+        return start;
+    return refined;
+}
+
 double SelfLocalization::calcLogLikelihood(const Vision& vision, const Vector3f& pos) {
     double sum = 0;
     for (const auto& entry : vision.mObjectRelPos) {
@@ -168,27 +316,24 @@ double SelfLocalization::calcLogLikelihood(const Vision& vision, const Vector3f&
     return sum;
 }
 
-SelfLocalization::Vector3f SelfLocalization::calcVisionPositionWithTwoFlags(const Vision& vision, FID f1,
-                                                                            FID f2,
-                                                                            const Vector3f& fallback) {
+std::optional<SelfLocalization::Vector3f> SelfLocalization::calcVisionPositionWithTwoFlags(const Vision& vision,
+                                                                                           FID f1, FID f2,
+                                                                                           float height) {
     return calcVisionPositionWithTwoFlags(reading(Vision::mFlagGlobalPos, f1), reading(vision.mObjectPol, f1),
                                           reading(Vision::mFlagGlobalPos, f2), reading(vision.mObjectPol, f2),
-                                          fallback);
+                                          height);
 }
 
-SelfLocalization::Vector3f SelfLocalization::calcVisionPositionWithTwoFlags(const Vector3f& g1,
-                                                                            const Vector3f& pol1,
-                                                                            const Vector3f& g2,
-                                                                            const Vector3f& pol2,
-                                                                            const Vector3f& fallback) {
+std::optional<SelfLocalization::Vector3f> SelfLocalization::calcVisionPositionWithTwoFlags(
+    const Vector3f& g1, const Vector3f& pol1, const Vector3f& g2, const Vector3f& pol2, float height) {
     const Vector3d a = toDouble(g1);
     const Vector3d b = toDouble(g2);
     const double d1 = pol1[0];
     const double d2 = pol2[0];
-    const double h = kCameraHeight;
+    const double h = height;
     // Both circles at height h meet on the line y = m + o x; it is undefined for flags of equal y.
     if (std::fabs(a.y() - b.y()) < kDegenerate)
-        return fallback;
+        return std::nullopt;
     const double f = d1 * d1 - a.x() * a.x() - a.y() * a.y() - (a.z() - h) * (a.z() - h);
     const double m =
         (d2 * d2 - b.x() * b.x() - b.y() * b.y() - (b.z() - h) * (b.z() - h) - f) / (2 * (a.y() - b.y()));
@@ -203,9 +348,9 @@ SelfLocalization::Vector3f SelfLocalization::calcVisionPositionWithTwoFlags(cons
     };
     for (const double x : {(std::sqrt(disc) - r) / (2 * t), (-r - std::sqrt(disc)) / (2 * t)}) {
         if (inField(x))
-            return Vector3f(static_cast<float>(x), static_cast<float>(m + o * x), kCameraHeight);
+            return Vector3f(static_cast<float>(x), static_cast<float>(m + o * x), height);
     }
-    return fallback;
+    return std::nullopt;
 }
 
 SelfLocalization::Vector3f SelfLocalization::calcVisionPositionWithThreeFlags(const Vision& vision, FID f1,
@@ -287,16 +432,6 @@ SelfLocalization::Vector3f SelfLocalization::calcVisionPositionWithThreeFlags(
     return toFloat(sign(t1) == sign(t2) ? c1 : c2);
 }
 
-bool SelfLocalization::isRotation(const Matrix3f& r) {
-    for (std::size_t i = 0; i < 9; ++i)
-        if (!std::isfinite(r[i]))
-            return false;
-    const float det = r(0, 0) * (r(1, 1) * r(2, 2) - r(1, 2) * r(2, 1)) -
-                      r(0, 1) * (r(1, 0) * r(2, 2) - r(1, 2) * r(2, 0)) +
-                      r(0, 2) * (r(1, 0) * r(2, 1) - r(1, 1) * r(2, 0));
-    return std::fabs(det - 1.0f) < 0.1f;
-}
-
 std::optional<SelfLocalization::Matrix3f> SelfLocalization::calcVisionSensorRotation(const Vector3f& p,
                                                                                      const Vision& vision,
                                                                                      FID f1, FID f2, FID f3) {
@@ -321,21 +456,14 @@ std::optional<SelfLocalization::Matrix3f> SelfLocalization::calcVisionSensorRota
     if (!toFlags.inverse())
         return std::nullopt;
     // l = R^T (g - p) for every flag, so R^T = L D^-1.
-    const Matrix3d rotation = (local * toFlags).transposed();
-    Matrix3f result;
-    for (std::size_t i = 0; i < 9; ++i) {
-        if (!std::isfinite(rotation[i]))
-            return std::nullopt;
-        result[i] = static_cast<float>(rotation[i]);
-    }
-    return result;
+    return nearestRotation((local * toFlags).transposed());
 }
 
 SelfLocalization::Vector3f SelfLocalization::calMyGlobalPosByInte(const Vector3f& bodyAngles,
                                                                   const Vector3f& acc,
                                                                   LocalizationState& state) {
     if (state.mIntegrationCount == 0) {
-        mInteVel = state.mMyVel;
+        mInteVel = limitSpeed(state.mMyVel);
         mIntePos = state.mMyVisionPos;
     }
     if (math::isFinite(bodyAngles) && math::isFinite(acc)) {
@@ -343,10 +471,11 @@ SelfLocalization::Vector3f SelfLocalization::calMyGlobalPosByInte(const Vector3f
         const Matrix3f r =
             Trans::rotZ(bodyAngles[2]) * Trans::rotY(bodyAngles[1]) * Trans::rotX(bodyAngles[0]);
         const Vector3f w = r * acc - Vector3f(0.0f, 0.0f, kGravity);
-        const Vector3f vel = mInteVel + w * kStep;
+        const Vector3f vel = limitSpeed(mInteVel + w * kStep);
         Vector3f pos = mIntePos;
         pos.x() += kStep * vel.x();
         pos.y() += kStep * vel.y();
+        pos = clampToField(pos);
         // The height follows the unrotated vertical reading: 0.6 m when standing still.
         pos.z() = acc.z() * kHeightScale / kGravity;
         if (math::isFinite(vel) && math::isFinite(pos)) {

@@ -10,15 +10,24 @@
 namespace core {
 
 /**
- * Finds where the camera is on the field and how it is turned, from the static flags (corner
- * flags and goal posts) of a vision: with three or more it trilaterates the position and solves
- * the rotation, with two it intersects two circles at the camera's standing height, with fewer
- * it dead-reckons from the accelerometer. The world model owns one, keeps the result in a
- * LocalizationState and calls localization once per update; think thread only. The component
- * keeps the dead-reckoning velocity and position between calls and the time of the last fix.
+ * Finds where the camera (the vision sensor on the head) is on the field and how it is turned, from
+ * the static flags (corner flags and goal posts) of a vision: with three or more it trilaterates the
+ * position and solves the rotation, with two it intersects two circles at the camera's height, with
+ * fewer it dead-reckons from the accelerometer. The world model owns one, keeps the result in a
+ * LocalizationState and calls localization once per update; think thread only. The component keeps
+ * the dead-reckoning velocity and position between calls, the time of the last fix and the yaw of
+ * the body's level frame.
  *
- * A position or rotation that comes out as no number never reaches the state: such a result is
- * dropped and the previous value kept.
+ * Vision measures x, y and the heading well, the camera's height and tilt poorly (flags far away
+ * on one goal line leave the vertical badly determined). While a foot bears weight the body model
+ * knows the height and the tilt better (Input::body): the camera then stands at the body's height,
+ * turned as the body holds it, and vision only turns that pose about the vertical to its heading.
+ *
+ * What never reaches the state: a position or rotation that is no number, a solved rotation that
+ * mirrors, a two-flag pair without a crossing in the field (no fix at all), a position off the
+ * field and its border. A fix far from where the robot was believed to be (a beam, the trainer, a
+ * bad solution) restarts the estimate instead of giving a velocity, and the velocity never
+ * exceeds what a robot can do.
  *
  * Per accepted perception the world model calls, in this order: localization (after the
  * perception history is updated, before forward kinematics from the camera pose), then
@@ -31,7 +40,7 @@ public:
     using Vector3f = math::Vector3f;
     using Matrix3f = math::Matrix3f;
 
-    /** The camera height a two-flag fix assumes, m. */
+    /** The camera height a two-flag fix assumes when the body does not tell it, m. */
     static constexpr float kCameraHeight = 0.54f;
     /** A two-flag root is taken only inside the field: |x| < 9, |y| < 6. */
     static constexpr float kFieldHalfLength = 9.0f;
@@ -43,6 +52,32 @@ public:
     static constexpr float kHeightScale = 0.6f;
     /** Two fixes closer in time than this give no velocity, s. */
     static constexpr float kMinVelocityInterval = 0.03f;
+    /**
+     * How far beyond the field's lines a camera may be, m: robots leave the field a little, into
+     * the goals too (0.6 m deep). A fix farther out is a bad solution; dead reckoning stops there.
+     */
+    static constexpr float kFieldBorder = 1.0f;
+    /**
+     * The fastest a camera moves, m/s, over the ground and up or down alike: a walk reaches about
+     * 1 m/s, the head of a falling robot about twice that for a moment. Faster velocities are
+     * noise of two fixes.
+     */
+    static constexpr float kMaxSpeed = 2.0f;
+    /**
+     * A fix farther than this from the dead-reckoned place is a jump, m: no robot covers it
+     * between two visions (0.06 s), while two fixes of one place differ by 0.1 m at most.
+     */
+    static constexpr float kJumpDistance = 0.5f;
+
+    /**
+     * The camera as the body model holds it while a foot bears weight: its rotation in a level
+     * frame whose yaw is arbitrary (the torso's tilt from the feet or the accelerometer, then the
+     * head joints), and its height above the ground.
+     */
+    struct BodyCamera {
+        Matrix3f levelRotation = Matrix3f::identity();
+        float height = kCameraHeight;
+    };
 
     /** What one localisation step reads of the world model for the newest perception. */
     struct Input {
@@ -54,17 +89,19 @@ public:
         Vector3f bodyAngles;
         /** The newest perception's accelerometer reading (id 0), m/s^2, in the torso frame. */
         Vector3f acc;
+        /** The camera by the body model; none while no foot bears weight. */
+        std::optional<BodyCamera> body;
     };
 
     /**
      * One localisation step, as the world model's own-body update does it before forward
      * kinematics: with fewer than two static flags (or no vision) one dead-reckoning step into
      * mDeadReckoningPos; then, with a vision, either the camera takes the dead-reckoned position
-     * (fewer than two flags) or a fix by vision sets position, dead-reckoning restart, velocity
-     * (from the previous fix, when it is more than 0.03 s old) and, with three flags or more,
-     * the rotation when the flags give one (isRotation; else the last one stays). Without a
-     * vision the camera pose stays. mMyHeading is derived from the
-     * rotation at the end.
+     * (fewer than two flags, or two that give no fix) or a fix by vision sets position,
+     * dead-reckoning restart, velocity (from the previous fix, when it is more than 0.03 s old and
+     * not a jump) and, with three flags or more, the rotation. Without a vision the camera x and y
+     * stay. With the body's camera, the height is the body's and the rotation the body's turned to
+     * the last heading by vision, on every call. mMyHeading is derived from the rotation at the end.
      */
     void localization(const Input& in, LocalizationState& state);
 
@@ -76,12 +113,12 @@ public:
     static int collectFlags(const Vision& vision, FID (&flags)[8]);
 
     /**
-     * The mean of the two-flag positions of every pair of seen static flags (FID order); a pair
-     * whose roots lie off the field gives fallback, the dead-reckoned position. Nothing when the
-     * vision has fewer than two flags.
+     * The mean of the two-flag positions (camera at height) of every pair of seen static flags
+     * (FID order) that has one. Nothing when no pair has: a pair without a crossing in the field
+     * says nothing about where the camera is.
      */
     static std::optional<Vector3f> calcVisionSensorPositionWith2Flags(const Vision& vision,
-                                                                      const Vector3f& fallback);
+                                                                      float height = kCameraHeight);
     /**
      * The mean of the three-flag positions of every triple of seen static flags (FID order),
      * leaving out those that are not finite, each weighted by its likelihood given the distances
@@ -93,22 +130,34 @@ public:
     static std::optional<Vector3f> calcVisionSensorPosition(const Vision& vision);
 
     /**
+     * The camera's x and y at a known height that fit the seen distances of every static flag
+     * best (least squares, each flag weighted by its noise, which grows with the distance),
+     * found from start by Gauss-Newton steps. The trilateration solves the height along with x
+     * and y, and where the flags are badly placed for the height (three on one goal line) its
+     * error of decimetres moves x by as much as 0.15 m; the body's height removes it. start when
+     * the flags do not fix x and y, or the steps lead more than kMaxRefinement away.
+     */
+    static Vector3f refineAtHeight(const Vision& vision, const Vector3f& start, float height);
+    /** How far refineAtHeight may move a fix, m. */
+    static constexpr float kMaxRefinement = 1.0f;
+
+    /**
      * The log-likelihood of a camera at pos given the seen distances of the static flags, under
      * the server's distance noise (Gaussian, 0.0965 percent of the distance).
      */
     static double calcLogLikelihood(const Vision& vision, const Vector3f& pos);
 
     /** The two-flag position from the flags' known positions and their readings in vision. */
-    static Vector3f calcVisionPositionWithTwoFlags(const Vision& vision, FID f1, FID f2,
-                                                   const Vector3f& fallback);
+    static std::optional<Vector3f> calcVisionPositionWithTwoFlags(const Vision& vision, FID f1, FID f2,
+                                                                  float height = kCameraHeight);
     /**
-     * The camera at kCameraHeight on both circles of the seen distances (the first component of
-     * each polar reading) around the two flags: the first root inside the field box, else
-     * fallback. Flags of equal y give fallback.
+     * The camera at height on both circles of the seen distances (the first component of each
+     * polar reading) around the two flags: the first root inside the field box. Nothing when
+     * neither root lies inside, and for flags of equal y, whose circles meet on no line.
      */
-    static Vector3f calcVisionPositionWithTwoFlags(const Vector3f& g1, const Vector3f& pol1,
-                                                   const Vector3f& g2, const Vector3f& pol2,
-                                                   const Vector3f& fallback);
+    static std::optional<Vector3f> calcVisionPositionWithTwoFlags(const Vector3f& g1, const Vector3f& pol1,
+                                                                  const Vector3f& g2, const Vector3f& pol2,
+                                                                  float height = kCameraHeight);
 
     /** The three-flag position from the flags' known positions and their readings in vision. */
     static Vector3f calcVisionPositionWithThreeFlags(const Vision& vision, FID f1, FID f2, FID f3);
@@ -125,25 +174,31 @@ public:
                                                      const Vector3f& l3);
 
     /**
-     * True for a finite matrix that turns without mirroring or scaling much (its determinant
-     * within 0.1 of 1): a camera rotation that the body's pose can be built on. Noisy flags
-     * can give a matrix far from that; it is not taken.
-     */
-    static bool isRotation(const Matrix3f& r);
-
-    /**
      * The camera rotation that turns the field vectors from p to the three flags into their
-     * local positions. Nothing when the camera lies (nearly) in the plane of the three flags:
-     * those vectors then do not determine a rotation.
+     * local positions, made the nearest proper rotation (nearestRotation): noise leaves the
+     * solved matrix neither orthogonal nor of unit columns. Nothing when the camera lies (nearly)
+     * in the plane of the three flags: those vectors then do not determine a rotation.
      */
     static std::optional<Matrix3f> calcVisionSensorRotation(const Vector3f& p, const Vision& vision, FID f1,
                                                             FID f2, FID f3);
 
     /**
+     * The proper rotation nearest to m (the orthogonal factor of its polar decomposition).
+     * Nothing for a matrix that is singular, mirrors (negative determinant) or is no number.
+     */
+    static std::optional<Matrix3f> nearestRotation(const math::TMatrix<double, 3, 3>& m);
+
+    /** True inside the field and kFieldBorder around it. */
+    static bool isOnField(const Vector3f& pos);
+    /** pos brought onto the field and kFieldBorder around it. */
+    static Vector3f clampToField(const Vector3f& pos);
+
+    /**
      * One dead-reckoning step of kStep: the accelerometer reading turned by the body angles
      * (Rz Ry Rx), less gravity, integrated into the velocity and the horizontal position; the
      * height follows the vertical reading. The first step after a fix starts from the fix's
-     * position and velocity. Counts the step in state.mIntegrationCount and returns the
+     * position and velocity. The velocity is held to kMaxSpeed over the ground and the position
+     * to the field and its border. Counts the step in state.mIntegrationCount and returns the
      * position; a reading or angle that is not finite leaves it where it was.
      */
     Vector3f calMyGlobalPosByInte(const Vector3f& bodyAngles, const Vector3f& acc, LocalizationState& state);
@@ -155,6 +210,11 @@ private:
     /** Whether a fix by vision has happened, and its time: velocity needs two fixes. */
     bool mHaveFix = false;
     float mLastFixTime = 0;
+    /**
+     * The yaw that turns the body's level frame into the field frame, from the last fix of the
+     * rotation made while a foot bore weight; not known before one.
+     */
+    std::optional<float> mBodyYaw;
 };
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 
 #include <boost/shared_ptr.hpp>
 
@@ -106,8 +107,10 @@ public:
     bool updatePerception(const boost::shared_ptr<perception::Perception>& p);
 
     /**
-     * Own-body state for the newest perception: self-localisation, forward kinematics from the
-     * camera, body angles, foot contacts and support foot, ground frame and body direction.
+     * Own-body state for the newest perception: the body's own frame by forward kinematics from
+     * the torso, the camera's height and tilt by the body while a foot bears weight
+     * (CameraFromBody), self-localisation, every bone placed from the camera pose, body angles,
+     * foot contacts and support foot, ground frame and body direction.
      */
     void updateSelf();
     /** The ball from the newest vision (BallTracker). */
@@ -160,14 +163,15 @@ public:
 
     /**
      * One localisation step on the newest perception, dead reckoning included when it shows
-     * fewer than two static flags; sets mMyHeading from the rotation.
+     * fewer than two static flags, with the camera by the body found in the same update; sets
+     * mMyHeading from the rotation.
      */
     void localization();
-    /** The mean two-flag position; (0, 0, 0) when the vision shows fewer than two static flags. */
+    /** The mean two-flag position; (0, 0, 0) when no pair of static flags gives one. */
     Vector3f calcVisionSensorPositionWith2Flags(const Vision& vision) const;
     /** The mean three-flag position; (0, 0, 0) when no triple gives one. */
     Vector3f calcVisionSensorPosition(const Vision& vision) const;
-    /** Two-flag position; mDeadReckoningPos when neither root lies in the field. */
+    /** Two-flag position; mDeadReckoningPos when the pair gives none. */
     Vector3f calcVisionPositionWithTwoFlags(const Vision& vision, FID f1, FID f2) const;
     Vector3f calcVisionPositionWithTwoFlags(const Vector3f& g1, const Vector3f& pol1, const Vector3f& g2,
                                             const Vector3f& pol2) const;
@@ -176,7 +180,10 @@ public:
                                               const Vector3f& g2, const Vector3f& pol2, const Vector3f& l2,
                                               const Vector3f& g3, const Vector3f& pol3,
                                               const Vector3f& l3) const;
-    /** The camera rotation from three flags; mVisionSensorRotation when the camera lies in their plane. */
+    /**
+     * The camera rotation from three flags, a proper rotation; mVisionSensorRotation when the
+     * camera lies in their plane.
+     */
     Matrix3f calcVisionSensorRotation(const Vector3f& p, const Vision& vision, FID f1, FID f2, FID f3) const;
     /** One dead-reckoning step from mBodyAngles and the newest accelerometer reading. */
     Vector3f calMyGlobalPosByInte();
@@ -239,7 +246,8 @@ public:
     Vector3f mPrevBodyAngles;
     /**
      * The ground frame under the support foot: a turn about the vertical at mMyPos; the identity
-     * until a foot stands on the ground in a cycle that localises.
+     * until a foot stands on the ground in a cycle that localises. While a foot bears weight its
+     * height is 0 and the bones stand on the ground, lifted or lowered onto it.
      */
     TransMatrixf mMyGroundTrans;
     /** The position part of mMyGroundTrans, kept in step with it: z never below 0. */
@@ -273,11 +281,23 @@ public:
     bool mAttacking = false;
 
 private:
-    /** Forward kinematics of the newest joint angles from the camera pose into mBoneTrans. */
-    void updateBoneTrans(const Humanoid* humanoid, const perception::Perception& p);
+    /** Forward kinematics of the newest joint angles from the torso, unturned, into mBodyFrameTrans. */
+    void updateBodyFrame(const Humanoid* humanoid, const perception::Perception& p);
+    /** The camera by the body (CameraFromBody) into mBodyCamera; none while no foot bears weight. */
+    void updateBodyCamera(const Humanoid* humanoid, const perception::Perception& p);
+    /** Every bone of the body frame placed by the camera pose into mBoneTrans. */
+    void updateBoneTrans(const Humanoid* humanoid);
     void updateBodyAngles(const Humanoid* humanoid, int flags, const perception::Perception& p);
     void updateFootContacts(const Humanoid* humanoid, const perception::Perception& p);
     void updateGroundFrame(const Humanoid* humanoid, int flags);
+    /**
+     * The foot with a force reading that presses harder (a tie: the left) and its reading;
+     * ILLEGAL and null when neither has one.
+     */
+    static ESkeleton pressingFoot(const Humanoid& humanoid, const perception::Perception& p,
+                                  const perception::ForceResistance::FeedBack*& reading);
+    /** The camera height a two-flag fix takes: the body's when it tells one. */
+    float cameraHeight() const;
     /** The field-frame transform of a bone id; null when there is none. */
     const TransMatrixf* findBoneTrans(unsigned int boneId) const;
     /**
@@ -301,6 +321,10 @@ private:
     BallTracker mBallTracker;
     /** The newest joint angles, refilled in place every cycle. */
     perception::JointPerception::AngleMap mJointAngles;
+    /** Every bone's transform with the torso at the origin, unturned; refilled in place every cycle. */
+    Humanoid::MatrixMap mBodyFrameTrans;
+    /** The camera by the body in the newest update. */
+    std::optional<SelfLocalization::BodyCamera> mBodyCamera;
 };
 
 }  // namespace core

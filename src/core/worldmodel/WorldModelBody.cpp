@@ -1,9 +1,11 @@
 // The own body of the world model: forward kinematics from the camera pose, the torso's
 // attitude, the foot contacts and the ground frame, and the queries on the bone transforms.
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CurrentHumanoid.h"
+#include "core/worldmodel/CameraFromBody.h"
 #include "core/worldmodel/WorldModel.h"
 #include "lib/math/Angle.h"
 
@@ -13,7 +15,44 @@ namespace {
 
 using Humanoid = robot::humanoid::Humanoid;
 
+/** True for a finite matrix that turns without mirroring or scaling much: a camera rotation found. */
+bool isRotation(const math::Matrix3f& r) {
+    for (std::size_t i = 0; i < 9; ++i)
+        if (!std::isfinite(r[i]))
+            return false;
+    const float det = r(0, 0) * (r(1, 1) * r(2, 2) - r(1, 2) * r(2, 1)) -
+                      r(0, 1) * (r(1, 0) * r(2, 2) - r(1, 2) * r(2, 0)) +
+                      r(0, 2) * (r(1, 0) * r(2, 1) - r(1, 1) * r(2, 0));
+    return std::fabs(det - 1.0f) < 0.1f;
+}
+
+const math::TransMatrix<float>* findIn(const Humanoid::MatrixMap& bones, unsigned int id) {
+    const auto it = bones.find(id);
+    return it == bones.end() ? nullptr : &it->second;
+}
+
 }  // namespace
+
+Humanoid::ESkeleton WorldModel::pressingFoot(const Humanoid& humanoid, const perception::Perception& p,
+                                            const perception::ForceResistance::FeedBack*& reading) {
+    // The force sensors are keyed by the bone id of the foot that carries them; of two, the one
+    // that presses harder, a tie staying with the left.
+    const auto& readings = p.mForceResistance.mFeedBacks;
+    const auto left = readings.find(humanoid.getBoneId(Humanoid::LFOOT));
+    const auto right = readings.find(humanoid.getBoneId(Humanoid::RFOOT));
+    const bool hasLeft = left != readings.end();
+    const bool hasRight = right != readings.end();
+    if (hasRight && (!hasLeft || right->second.mForce.squareLength() > left->second.mForce.squareLength())) {
+        reading = &right->second;
+        return Humanoid::RFOOT;
+    }
+    if (hasLeft) {
+        reading = &left->second;
+        return Humanoid::LFOOT;
+    }
+    reading = nullptr;
+    return Humanoid::ILLEGAL;
+}
 
 void WorldModel::updateSelf() {
     const perception::Perception& p = newest();
@@ -22,30 +61,74 @@ void WorldModel::updateSelf() {
     // The flags self-localisation works with: the body pose by vision needs two of them.
     perception::Vision::FID seen[8];
     const int flags = p.mVision ? SelfLocalization::collectFlags(*p.mVision, seen) : 0;
+    const Humanoid* humanoid = currentHumanoid();
+    updateBodyFrame(humanoid, p);
+    updateBodyCamera(humanoid, p);
     // Dead reckoning (with fewer than two flags), the camera pose and mMyHeading.
     localization();
-    const Humanoid* humanoid = currentHumanoid();
-    updateBoneTrans(humanoid, p);
+    updateBoneTrans(humanoid);
     updateBodyAngles(humanoid, flags, p);
     mPrevBodyAngles = mBodyAngles;
     updateFootContacts(humanoid, p);
     updateGroundFrame(humanoid, flags);
 }
 
-void WorldModel::updateBoneTrans(const Humanoid* humanoid, const perception::Perception& p) {
+void WorldModel::updateBodyFrame(const Humanoid* humanoid, const perception::Perception& p) {
     if (!humanoid) {
-        mBoneTrans.clear();
+        mBodyFrameTrans.clear();
         return;
     }
     p.mJointPerception.jointAngles(mJointAngles);
-    // Before the first rotation by vision the camera pose is unknown: the head stands upright at
-    // the dead-reckoned position, so that the bones are a body rather than a point or no numbers.
+    humanoid->forwardKinematics(Humanoid::BODY, TransMatrixf(), mJointAngles, mBodyFrameTrans);
+}
+
+void WorldModel::updateBodyCamera(const Humanoid* humanoid, const perception::Perception& p) {
+    mBodyCamera.reset();
+    if (!humanoid)
+        return;
+    const perception::ForceResistance::FeedBack* reading = nullptr;
+    const ESkeleton foot = pressingFoot(*humanoid, p, reading);
+    if (!reading)
+        return;
+    const auto& accs = p.mAccelerometer.mAccs;
+    const auto acc = accs.find(0);
+    mBodyCamera = CameraFromBody::find(*humanoid, mBodyFrameTrans, foot, reading->mForce,
+                                       acc == accs.end() ? std::nullopt : std::optional<Vector3f>(acc->second));
+}
+
+void WorldModel::updateBoneTrans(const Humanoid* humanoid) {
+    const TransMatrixf* headInBody =
+        humanoid ? findIn(mBodyFrameTrans, humanoid->getBoneId(Humanoid::HEAD)) : nullptr;
+    if (!headInBody) {
+        mBoneTrans.clear();
+        return;
+    }
+    // Before the first rotation by vision the camera's heading is unknown: the head stands
+    // upright at the dead-reckoned position, so that the bones are a body rather than a point or
+    // no numbers. Every rotation self-localisation keeps is a proper one.
     TransMatrixf head;
-    if (SelfLocalization::isRotation(mVisionSensorRotation) && math::isFinite(mMyVisionPos))
+    if (isRotation(mVisionSensorRotation) && math::isFinite(mMyVisionPos))
         head = TransMatrixf(mVisionSensorRotation, mMyVisionPos);
     else if (math::isFinite(mDeadReckoningPos))
         head.pos() = mDeadReckoningPos;
-    humanoid->forwardKinematics(Humanoid::HEAD, head, mJointAngles, mBoneTrans);
+    const TransMatrixf torso = head * !*headInBody;
+    // The same bones every cycle after the first: overwritten in place.
+    bool sameIds = mBoneTrans.size() == mBodyFrameTrans.size();
+    if (sameIds) {
+        auto out = mBoneTrans.begin();
+        for (auto in = mBodyFrameTrans.begin(); in != mBodyFrameTrans.end(); ++in, ++out) {
+            if (out->first != in->first) {
+                sameIds = false;
+                break;
+            }
+            out->second = torso * in->second;
+        }
+    }
+    if (sameIds)
+        return;
+    mBoneTrans.clear();
+    for (const auto& [id, trans] : mBodyFrameTrans)
+        mBoneTrans.emplace_hint(mBoneTrans.end(), id, torso * trans);
 }
 
 void WorldModel::updateBodyAngles(const Humanoid* humanoid, int flags, const perception::Perception& p) {
@@ -120,27 +203,45 @@ void WorldModel::updateFootContacts(const Humanoid* humanoid, const perception::
 }
 
 void WorldModel::updateGroundFrame(const Humanoid* humanoid, int flags) {
-    if (humanoid && flags >= 2 && (mSupportFoot == Humanoid::LFOOT || mSupportFoot == Humanoid::RFOOT)) {
-        const TransMatrixf* foot = findBoneTrans(humanoid->getBoneId(mSupportFoot));
-        if (foot && math::isFinite(*foot)) {
-            mMyGroundTrans = *foot;
-            mMyGroundTrans.pos() +=
-                foot->rot() * humanoid->getFootSupportBias(mSupportFoot == Humanoid::LFOOT);
-        }
+    const bool standing = mSupportFoot == Humanoid::LFOOT || mSupportFoot == Humanoid::RFOOT;
+    const TransMatrixf* foot = humanoid && standing ? findBoneTrans(humanoid->getBoneId(mSupportFoot)) : nullptr;
+    const bool footOk = foot && math::isFinite(*foot);
+    Vector3f support;
+    if (footOk)
+        support = foot->transform(humanoid->getFootSupportBias(mSupportFoot == Humanoid::LFOOT));
+    if (footOk && flags >= 2) {
+        mMyGroundTrans = *foot;
+        mMyGroundTrans.pos() = support;
     }
     const float yaw = math::atan2Deg(mMyGroundTrans.rot()(1, 0), mMyGroundTrans.rot()(0, 0));
-    const float z = mMyGroundTrans.pos().z();
-    if (z < 0) {
-        // The body cannot stand below the ground: lift every bone onto it, and the contact
-        // points found on the feet this cycle with them.
-        for (auto& entry : mBoneTrans)
-            entry.second.pos().z() -= z;
-        if (mLeftFootInContact)
-            mLeftFootContact.z() -= z;
-        if (mRightFootInContact)
-            mRightFootContact.z() -= z;
-        mMyGroundTrans.pos().z() = 0;
+    // A foot that bears weight stands on the ground: the bones follow it up or down. Without one
+    // the body may be in the air, but neither the ground frame nor a sole goes below the ground.
+    const bool bearing = footOk && mFootForce.z() >= CameraFromBody::kMinBearingForce;
+    float lift = 0;
+    if (bearing) {
+        lift = -support.z();
+    } else {
+        float lowest = std::min(mMyGroundTrans.pos().z(), 0.0f);
+        if (humanoid) {
+            for (const ESkeleton part : {Humanoid::LFOOT, Humanoid::RFOOT}) {
+                const TransMatrixf* sole = findBoneTrans(humanoid->getBoneId(part));
+                if (sole && math::isFinite(*sole))
+                    lowest = std::min(lowest, sole->transform(humanoid->getFootSupportBias(part == Humanoid::LFOOT)).z());
+            }
+        }
+        lift = -lowest;
     }
+    if (lift != 0 && std::isfinite(lift)) {
+        for (auto& entry : mBoneTrans)
+            entry.second.pos().z() += lift;
+        // The contact points found on the feet this cycle move with them.
+        if (mLeftFootInContact)
+            mLeftFootContact.z() += lift;
+        if (mRightFootInContact)
+            mRightFootContact.z() += lift;
+    }
+    if (bearing || mMyGroundTrans.pos().z() < 0)
+        mMyGroundTrans.pos().z() = 0;
     mMyGroundTrans.rot() = TransMatrixf::rotZ(yaw);
     mMyPos = mMyGroundTrans.pos();
     // The forward axis is the local y axis.

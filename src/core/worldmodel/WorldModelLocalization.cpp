@@ -5,6 +5,10 @@
 
 namespace core {
 
+float WorldModel::cameraHeight() const {
+    return mBodyCamera ? mBodyCamera->height : SelfLocalization::kCameraHeight;
+}
+
 void WorldModel::localization() {
     const perception::Perception& p = newest();
     SelfLocalization::Input in;
@@ -12,12 +16,12 @@ void WorldModel::localization() {
     in.time = p.mTime.mNow;
     in.bodyAngles = mBodyAngles;
     in.acc = newestAcceleration();
+    in.body = mBodyCamera;
     mSelfLocalization.localization(in, *this);
 }
 
 math::Vector3f WorldModel::calcVisionSensorPositionWith2Flags(const Vision& vision) const {
-    return SelfLocalization::calcVisionSensorPositionWith2Flags(vision, mDeadReckoningPos)
-        .value_or(Vector3f());
+    return SelfLocalization::calcVisionSensorPositionWith2Flags(vision, cameraHeight()).value_or(Vector3f());
 }
 
 math::Vector3f WorldModel::calcVisionSensorPosition(const Vision& vision) const {
@@ -25,12 +29,14 @@ math::Vector3f WorldModel::calcVisionSensorPosition(const Vision& vision) const 
 }
 
 math::Vector3f WorldModel::calcVisionPositionWithTwoFlags(const Vision& vision, FID f1, FID f2) const {
-    return SelfLocalization::calcVisionPositionWithTwoFlags(vision, f1, f2, mDeadReckoningPos);
+    return SelfLocalization::calcVisionPositionWithTwoFlags(vision, f1, f2, cameraHeight())
+        .value_or(mDeadReckoningPos);
 }
 
 math::Vector3f WorldModel::calcVisionPositionWithTwoFlags(const Vector3f& g1, const Vector3f& pol1,
                                                           const Vector3f& g2, const Vector3f& pol2) const {
-    return SelfLocalization::calcVisionPositionWithTwoFlags(g1, pol1, g2, pol2, mDeadReckoningPos);
+    return SelfLocalization::calcVisionPositionWithTwoFlags(g1, pol1, g2, pol2, cameraHeight())
+        .value_or(mDeadReckoningPos);
 }
 
 math::Vector3f WorldModel::calcVisionPositionWithThreeFlags(const Vision& vision, FID f1, FID f2,

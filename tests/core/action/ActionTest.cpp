@@ -56,16 +56,18 @@ TEST(ActionTest, InitAndBeamTexts) {
     EXPECT_EQ(out.str(), "(init (unum 3)(teamname QOR))");
 }
 
-TEST(SayTest, TimeStampIsTheHundredthsOfTheGameTimeCutTowardsZero) {
+TEST(SayTest, TimeStampIsTheHundredthsOfTheGameTimeRounded) {
     struct Case {
         std::optional<float> time;
         int stamp;
     };
     const Case cases[] = {
         {12.34f, 34},
-        {0.29f, 28},  // 0.29 is the float 0.28999999
+        {0.29f, 29},  // 0.29 is the float 0.28999999
+        {0.12f, 12},  // and 0.12 the float 0.11999999
         {0.0f, 0},
-        {99.999f, 99},
+        {99.99f, 99},
+        {99.999f, 0},  // the next hundredth is the next second's
         {100.0f, 0},
         {300.5f, 50},
         {7.07f, 7},
@@ -93,7 +95,7 @@ TEST(SayTest, TextCarriesTheSideLetterAndTheNewestPublishedGameTime) {
     perception::GameState::setOurTeamIndex(serversetting::TI_RIGHT);
     EXPECT_EQ(say.command(), "(say R38,SABCDE)");
     core::PublishedGameTime::publish(0.29f);
-    EXPECT_EQ(say.command(), "(say R28,SABCDE)");
+    EXPECT_EQ(say.command(), "(say R29,SABCDE)");
     core::PublishedGameTime::publish(3.0625f);  // exact in binary: one digit, no leading zero
     EXPECT_EQ(say.command(), "(say R6,SABCDE)");
     core::PublishedGameTime::reset();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -153,6 +154,25 @@ TEST(ConfigurationTest, EveryModelPathBuildsItsModelAndAnyOtherRobotPathThrows) 
             EXPECT_TRUE(c.isModel(robot::Robot::mTheRobot)) << c.robot;
         }
     }
+}
+
+TEST(ConfigurationTest, MissingServerDataNamesTheFileAndTheSettingThatMovesIt) {
+    TempFiles data;
+    const std::string dataDir = data.path("");
+    const std::string robot = Configuration::NAO_ROBOT_PATH;
+    std::string message;
+    try {
+        Configuration::checkServerData(dataDir, robot);
+    } catch (const ClassException<Configuration>& e) {
+        message = e.what();
+    }
+    EXPECT_THAT(message, testing::StartsWith("can not find file: " + dataDir + robot + "\n"));
+    EXPECT_THAT(message, testing::HasSubstr("not installed in " + dataDir));
+    EXPECT_THAT(message, testing::HasSubstr("QOR_SERVER_DATA_DIR"));
+
+    std::filesystem::create_directories(data.path("rsg/agent/nao"));
+    data.write(robot, "(RSG 0 1)");
+    EXPECT_NO_THROW(Configuration::checkServerData(dataDir, robot));
 }
 
 TEST(ConfigurationTest, FormationErrorsLeaveInit) {

@@ -56,6 +56,9 @@ TEST(HearTest, KeepsOnlyOurRecentWellFormedMessages) {
         {TI_LEFT, "(hear 100.02 self L99,SD1AAE)", true, ""},           // age 3 across the second
         {TI_LEFT, "(hear 100.50 self L99,SD1AAE)", false, "nowTime"},   // age 51
         {TI_LEFT, "(hear 0.05 self L10,SD0AAE)", false, kFuture},       // 5 - 10 < 0
+        {TI_LEFT, "(hear 0.12 self L12,SD0AAE)", true, ""},             // the float 0.11999999: age 0
+        {TI_LEFT, "(hear 0.29 -10 L17,SD0AAE)", true, ""},              // age 12
+        {TI_LEFT, "(hear 0.29 -10 L16,SD0AAE)", false, "nowTime"},      // age 13
         {TI_LEFT, "(hear 12.34 self L34,SJA0125E50000975)", true, ""},  // a sen1 code
         {TI_LEFT, "(hear 12.34 self R34,SD4ICE)", false, ""},           // theirs
         {TI_RIGHT, "(hear 12.34 self R34,SD4ICE)", true, ""},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "core/perception/Vision.h"
 #include "lib/math/Angle.h"
@@ -43,4 +44,35 @@ inline perception::Vision seenFrom(const math::Vector3f& camera, const math::Mat
     for (const perception::Vision::FID fid : flags)
         addSeen(vision, fid, polarFrom(camera, rotation, perception::Vision::mFlagGlobalPos.at(fid)));
     return vision;
+}
+
+/**
+ * A vision of the flags as a camera at that pose sees them, each reading then moved by its
+ * error (distance in metres, horizontal and vertical angle in degrees): the server's noise,
+ * fixed so that a test sees the same every time.
+ */
+inline perception::Vision seenWithErrors(
+    const math::Vector3f& camera, const math::Matrix3f& rotation,
+    std::initializer_list<std::pair<perception::Vision::FID, math::Vector3f>> flagsAndErrors) {
+    perception::Vision vision;
+    for (const auto& [fid, error] : flagsAndErrors)
+        addSeen(vision, fid, polarFrom(camera, rotation, perception::Vision::mFlagGlobalPos.at(fid)) + error);
+    return vision;
+}
+
+/**
+ * The four flags of the far goal line (x = 9), seen from (-3, 1) at 0.54 m facing 1.5 degrees,
+ * the vertical angles of the corner flags read 0.25 degrees high and those of the posts as much
+ * low, as the server's noise may have it: the camera's vertical axis solved from three of them
+ * comes out about 0.86 long.
+ */
+inline const math::Vector3f kGoalLineCamera(-3.0f, 1.0f, 0.54f);
+inline constexpr float kGoalLineHeading = 1.5f;
+inline perception::Vision farGoalLineWithErrors() {
+    using V = perception::Vision;
+    return seenWithErrors(kGoalLineCamera, cameraRotation(kGoalLineHeading),
+                          {{V::F1R, {0.0f, 0.0f, 0.25f}},
+                           {V::F2R, {0.0f, 0.0f, 0.25f}},
+                           {V::G1R, {0.0f, 0.0f, -0.25f}},
+                           {V::G2R, {0.0f, 0.0f, -0.25f}}});
 }

@@ -67,8 +67,8 @@ TEST(SelfLocalizationSampleTest, EveryVisionAfterTheBeamPutsTheCameraWhereTheRob
 
 TEST(SelfLocalizationSampleTest, TwoFlagsOfOneSideLineGiveNoFix) {
     // Before its init the robot hangs above (0, -1) facing +y and sees just the two corner flags
-    // of the far side line: circles around flags of equal y meet on no line, so the camera takes
-    // the dead-reckoned position.
+    // of the far side line: circles around flags of equal y meet on no line, so this vision
+    // fixes nothing and the camera stays where dead reckoning has it.
     const std::string path = testsupport::samplePath("left-startup.txt");
     SKIP_WITHOUT_SAMPLES(path);
     perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
@@ -81,12 +81,26 @@ TEST(SelfLocalizationSampleTest, TwoFlagsOfOneSideLineGiveNoFix) {
 
     SelfLocalization localization;
     LocalizationState state;
-    state.mDeadReckoningPos = Vector3f(0.0f, -1.0f, 0.6f);
-    state.mIntegrationCount = 5;
+    state.mMyVisionPos = Vector3f(0.0f, -1.0f, 0.6f);
     SelfLocalization::Input in;
     in.vision = &first.vision;
     in.time = first.time;
+    in.acc = Vector3f(0.0f, 0.0f, 9.81f);
     localization.localization(in, state);
     EXPECT_EQ(state.mMyVisionPos, Vector3f(0.0f, -1.0f, 0.6f));
-    EXPECT_EQ(state.mIntegrationCount, 0);
+    EXPECT_EQ(state.mIntegrationCount, 1);  // a dead-reckoning step, no fix
+
+    // The next visions see the robot far away, then placed by the server and beamed: each jump
+    // starts afresh, and no velocity ever comes from one.
+    for (std::size_t i = 1; i < visions.size(); ++i) {
+        in.vision = &visions[i].vision;
+        in.time = visions[i].time;
+        localization.localization(in, state);
+        EXPECT_LE(std::hypot(state.mMyVel.x(), state.mMyVel.y()), SelfLocalization::kMaxSpeed)
+            << "line " << visions[i].line;
+        EXPECT_LE(std::fabs(state.mMyVel.z()), SelfLocalization::kMaxSpeed) << "line " << visions[i].line;
+        EXPECT_TRUE(SelfLocalization::isOnField(state.mMyVisionPos)) << "line " << visions[i].line;
+    }
+    EXPECT_LT(std::hypot(state.mMyVisionPos.x() - kBeamedCamera.x(), state.mMyVisionPos.y() - kBeamedCamera.y()),
+              0.1f);
 }

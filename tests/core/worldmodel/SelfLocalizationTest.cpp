@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,44 +100,67 @@ TEST(SelfLocalizationTest, FixesPositionAndHeadingAnywhereOnTheField) {
 }
 
 TEST(SelfLocalizationTest, TwoFlagsIntersectCirclesAtTheStandingHeight) {
-    const Vector3f fallback(1.0f, 2.0f, 0.3f);
+    const Vector3f believed(1.0f, 2.0f, 0.3f);
     struct Case {
         const char* what;
         Vector3f camera;
         Vision::FID f1, f2;
-        Vector3f expected;
+        std::optional<Vector3f> expected;  // none: the pair fixes nothing
     };
     const Case cases[] = {
         {"posts of one goal at equal distances",
          {-5.0f, 0.0f, 0.54f},
          Vision::G1L,
          Vision::G2L,
-         {-5.0f, 0.0f, 0.54f}},
+         Vector3f(-5.0f, 0.0f, 0.54f)},
         {"a flag and a post of different goals",
          {3.0f, -2.0f, 0.54f},
          Vision::G1L,
          Vision::F2R,
-         {3.0f, -2.0f, 0.54f}},
-        {"flags of equal y: no line of crossings", {0.0f, 0.0f, 0.54f}, Vision::F1L, Vision::F1R, fallback},
-        {"both crossings beyond the side line", {-7.0f, 6.5f, 0.54f}, Vision::G1L, Vision::G2L, fallback},
+         Vector3f(3.0f, -2.0f, 0.54f)},
+        {"flags of equal y: no line of crossings", {0.0f, 0.0f, 0.54f}, Vision::F1L, Vision::F1R, std::nullopt},
+        {"both crossings beyond the side line", {-7.0f, 6.5f, 0.54f}, Vision::G1L, Vision::G2L, std::nullopt},
     };
     for (const Case& c : cases) {
         const Vision vision = seenFrom(c.camera, cameraRotation(0), {c.f1, c.f2});
-        expectNear(SelfLocalization::calcVisionPositionWithTwoFlags(vision, c.f1, c.f2, fallback), c.expected,
-                   1e-3f, c.what);
+        const std::optional<Vector3f> found =
+            SelfLocalization::calcVisionPositionWithTwoFlags(vision, c.f1, c.f2);
+        ASSERT_EQ(found.has_value(), c.expected.has_value()) << c.what;
+        if (found)
+            expectNear(*found, *c.expected, 1e-3f, c.what);
 
-        // Through the localisation step: the fix replaces the dead-reckoned position.
+        // Through the localisation step: a fix replaces the dead-reckoned position and restarts
+        // dead reckoning; a pair that fixes nothing is no fix, however much it looks like one.
         SelfLocalization localization;
         LocalizationState state;
-        state.mDeadReckoningPos = fallback;
-        state.mIntegrationCount = 3;  // dead reckoning has run since the last fix
-        state.mMyVisionPos = fallback;
+        state.mDeadReckoningPos = believed;
+        state.mMyVisionPos = believed;
         step(localization, state, &vision, 1.0f);
-        expectNear(state.mMyVisionPos, c.expected, 1e-3f, c.what);
-        EXPECT_EQ(state.mIntegrationCount, 0) << c.what;
+        if (c.expected) {
+            expectNear(state.mMyVisionPos, *c.expected, 1e-3f, c.what);
+            EXPECT_EQ(state.mIntegrationCount, 0) << c.what;
+        } else {
+            EXPECT_EQ(state.mMyVisionPos.x(), believed.x()) << c.what;
+            EXPECT_EQ(state.mMyVisionPos.y(), believed.y()) << c.what;
+            EXPECT_EQ(state.mIntegrationCount, 1) << c.what;  // dead reckoning went on
+        }
         // Two flags do not tell the rotation: it stays as it was (zero until a three-flag fix).
         EXPECT_EQ(state.mVisionSensorRotation, Matrix3f()) << c.what;
     }
+}
+
+TEST(SelfLocalizationTest, TwoFlagsFixAtTheHeightTheyAreGiven) {
+    const Vector3f camera(-4.0f, 1.0f, 0.45f);
+    const Vision vision = seenFrom(camera, cameraRotation(0), {Vision::G1R, Vision::F1R});
+    const std::optional<Vector3f> atHeight =
+        SelfLocalization::calcVisionPositionWithTwoFlags(vision, Vision::G1R, Vision::F1R, 0.45f);
+    ASSERT_TRUE(atHeight);
+    expectNear(*atHeight, camera, 1e-3f, "at the camera's height");
+    // At the standing height the circles are those of another height: the crossing moves.
+    const std::optional<Vector3f> standing =
+        SelfLocalization::calcVisionPositionWithTwoFlags(vision, Vision::G1R, Vision::F1R);
+    ASSERT_TRUE(standing);
+    EXPECT_GT((*standing - camera).length(), 0.005f);
 }
 
 TEST(SelfLocalizationTest, FlagsOnOneGoalLineTakeTheCameraSideOfIt) {
@@ -218,33 +242,6 @@ TEST(SelfLocalizationTest, CameraInThePlaneOfTheFlagsKeepsThePreviousRotation) {
     EXPECT_EQ(state.mVisionSensorRotation, before);
 }
 
-TEST(SelfLocalizationTest, FlagsThatGiveNoRotationKeepThePreviousOne) {
-    SelfLocalization localization;
-    LocalizationState state;
-    const Vector3f camera(-3.0f, 0.5f, 0.54f);
-    const Matrix3f rotation = cameraRotation(10.0f, -20.0f);
-    const Vision good = seenFrom(camera, rotation, {Vision::F1L, Vision::G1L, Vision::G2L});
-    step(localization, state, &good, 1.0f);
-    ASSERT_TRUE(SelfLocalization::isRotation(state.mVisionSensorRotation));
-    const Matrix3f before = state.mVisionSensorRotation;
-
-    // A reading whose directions are off (the third post seen where the second is, at its own
-    // distance): the distances still fix the camera, but the matrix that turns the flags into
-    // what was seen scales and skews instead of turning.
-    Vision skewed = seenFrom(camera + Vector3f(0.1f, 0, 0), rotation, {Vision::F1L, Vision::G1L, Vision::G2L});
-    Vector3f polar = skewed.mObjectPol.at(Vision::G2L);
-    polar[1] = skewed.mObjectPol.at(Vision::G1L)[1];
-    polar[2] = skewed.mObjectPol.at(Vision::G1L)[2];
-    addSeen(skewed, Vision::G2L, polar);
-    step(localization, state, &skewed, 1.06f);
-    const auto found = SelfLocalization::calcVisionSensorRotation(state.mMyVisionPos, skewed, Vision::F1L,
-                                                                  Vision::G1L, Vision::G2L);
-    ASSERT_TRUE(found);
-    ASSERT_FALSE(SelfLocalization::isRotation(*found));
-    expectNear(state.mMyVisionPos, camera + Vector3f(0.1f, 0, 0), 0.01f, "the camera fixed from the distances");
-    EXPECT_EQ(state.mVisionSensorRotation, before);
-}
-
 TEST(SelfLocalizationTest, VelocityComesFromFixesMoreThanThreeHundredthsApart) {
     const Matrix3f rotation = cameraRotation(0);
     const std::initializer_list<Vision::FID> flags = {Vision::F1L, Vision::F2L, Vision::G1R};
@@ -323,4 +320,239 @@ TEST(SelfLocalizationTest, LikelihoodPrefersPositionsThatFitEveryFlag) {
               atCamera - 1);
     EXPECT_LT(SelfLocalization::calcLogLikelihood(vision, camera + Vector3f(0.1f, 0.0f, 0.0f)),
               SelfLocalization::calcLogLikelihood(vision, camera + Vector3f(0.05f, 0.0f, 0.0f)));
+}
+
+namespace {
+
+/** The largest deviation of r's columns from an orthonormal, right-handed frame. */
+float rotationDefect(const Matrix3f& r) {
+    const Matrix3f product = r.transposed() * r;
+    float worst = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            worst = std::max(worst, std::fabs(product(i, j) - (i == j ? 1.0f : 0.0f)));
+    const Vector3f x(r(0, 0), r(1, 0), r(2, 0)), y(r(0, 1), r(1, 1), r(2, 1)), z(r(0, 2), r(1, 2), r(2, 2));
+    return std::max(worst, std::fabs(math::cross(x, y).dot(z) - 1.0f));
+}
+
+}  // namespace
+
+TEST(SelfLocalizationTest, NearestRotationOfMatricesNoiseLeftCrooked) {
+    const Matrix3f turn = cameraRotation(40.0f, -15.0f, 5.0f);
+    const auto toDouble = [](const Matrix3f& m) {
+        math::TMatrix<double, 3, 3> d;
+        for (std::size_t i = 0; i < 9; ++i)
+            d[i] = m[i];
+        return d;
+    };
+    Matrix3f shrunk = turn;  // the vertical axis 0.83 long
+    for (std::size_t r = 0; r < 3; ++r)
+        shrunk(r, 2) *= 0.83f;
+    Matrix3f sheared = turn;  // the forward axis leaning 2 degrees towards the vertical one
+    for (std::size_t r = 0; r < 3; ++r)
+        sheared(r, 1) += 0.035f * turn(r, 2);
+    Matrix3f mirrored = turn;
+    for (std::size_t r = 0; r < 3; ++r)
+        mirrored(r, 0) = -mirrored(r, 0);
+    Matrix3f flat = turn;
+    for (std::size_t r = 0; r < 3; ++r)
+        flat(r, 2) = 0.0f;
+    Matrix3f noNumber = turn;
+    noNumber(1, 1) = kNaN;
+    struct Case {
+        const char* what;
+        Matrix3f m;
+        bool found;
+        float tolerance;  // of the result against the turn
+    };
+    const Case cases[] = {
+        {"a rotation stays", turn, true, 1e-6f},
+        {"a shrunk axis", shrunk, true, 1e-5f},
+        {"a sheared pair of axes", sheared, true, 0.02f},
+        {"a mirror", mirrored, false, 0},
+        {"a flat matrix", flat, false, 0},
+        {"no number", noNumber, false, 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Matrix3f> r = SelfLocalization::nearestRotation(toDouble(c.m));
+        ASSERT_EQ(r.has_value(), c.found) << c.what;
+        if (!r)
+            continue;
+        EXPECT_LT(rotationDefect(*r), 1e-5f) << c.what;
+        for (std::size_t i = 0; i < 9; ++i)
+            EXPECT_NEAR((*r)[i], turn[i], c.tolerance) << c.what << " element " << i;
+    }
+}
+
+TEST(SelfLocalizationTest, FourFlagsOnOneGoalLineGiveAProperRotation) {
+    const Vision vision = farGoalLineWithErrors();
+    const std::optional<Matrix3f> rotation = SelfLocalization::calcVisionSensorRotation(
+        kGoalLineCamera, vision, Vision::F1R, Vision::F2R, Vision::G1R);
+    ASSERT_TRUE(rotation);
+    EXPECT_LT(rotationDefect(*rotation), 1e-5f);
+    const Matrix3f truth = cameraRotation(kGoalLineHeading);
+    for (std::size_t i = 0; i < 9; ++i)
+        EXPECT_NEAR((*rotation)[i], truth[i], 0.1f) << "element " << i;
+
+    SelfLocalization localization;
+    LocalizationState state;
+    step(localization, state, &vision, 1.0f);
+    EXPECT_LT(rotationDefect(state.mVisionSensorRotation), 1e-5f);
+    EXPECT_NEAR(math::normalizeAngle(state.mMyHeading - kGoalLineHeading), 0.0f, 0.5f);
+}
+
+TEST(SelfLocalizationTest, AJumpRestartsTheEstimateInsteadOfGivingAVelocity) {
+    const std::initializer_list<Vision::FID> flags = {Vision::F1L, Vision::F2L, Vision::G1R, Vision::G2R};
+    const Vector3f start(-4.0f, 1.0f, 0.54f);
+    struct Case {
+        const char* what;
+        Vector3f moved;  // the camera 0.06 s later
+        Vector3f velocity;
+    };
+    const Case cases[] = {
+        {"a step", start + Vector3f(0.03f, 0.0f, 0.0f), {0.5f, 0.0f, 0.0f}},
+        {"the trainer moves it 10 m", start + Vector3f(10.0f, -1.0f, 0.0f), {}},
+        {"a beam across the half", start + Vector3f(2.0f, 3.0f, 0.0f), {}},
+    };
+    for (const Case& c : cases) {
+        SelfLocalization localization;
+        LocalizationState state;
+        const Vision before = seenFrom(start, cameraRotation(0), flags);
+        const Vision after = seenFrom(c.moved, cameraRotation(0), flags);
+        step(localization, state, &before, 5.0f);
+        step(localization, state, &after, 5.06f);
+        expectNear(state.mMyVisionPos, c.moved, 2e-3f, c.what);
+        expectNear(state.mMyVel, c.velocity, 0.05f, c.what);
+        // Visions of one flag then dead-reckon from the new place: the robot stays put.
+        Vision oneFlag;
+        addSeen(oneFlag, Vision::G1R, Vector3f(10.0f, 0.0f, 0.0f));
+        for (int i = 1; i <= 20; ++i)
+            step(localization, state, &oneFlag, 5.06f + 0.02f * i);
+        EXPECT_LT(std::hypot(state.mMyVisionPos.x() - c.moved.x(), state.mMyVisionPos.y() - c.moved.y()),
+                  20 * 0.02f * std::hypot(c.velocity.x(), c.velocity.y()) + 1e-3f)
+            << c.what;
+    }
+}
+
+TEST(SelfLocalizationTest, DeadReckoningIsHeldToARobotsSpeedAndTheField) {
+    struct Case {
+        const char* what;
+        Vector3f from, velocity;
+    };
+    // The velocity of the start-up runaway: two fixes on either side of a beam, 0.06 s apart.
+    const Case cases[] = {
+        {"the start-up runaway", {-1.97f, 1.0f, 0.54f}, {-136.0f, -88.0f, 0.0f}},
+        {"towards the side line", {0.0f, 6.5f, 0.54f}, {0.0f, 30.0f, 0.0f}},
+        {"towards a corner", {-9.5f, -6.5f, 0.54f}, {-50.0f, -50.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SelfLocalization localization;
+        LocalizationState state;
+        state.mMyVisionPos = c.from;
+        state.mMyVel = c.velocity;
+        Vision oneFlag;
+        addSeen(oneFlag, Vision::G1R, Vector3f(10.0f, 0.0f, 0.0f));
+        for (int i = 0; i < 50; ++i) {
+            step(localization, state, &oneFlag, 1.0f + 0.02f * i);
+            ASSERT_TRUE(SelfLocalization::isOnField(state.mMyVisionPos)) << c.what << " step " << i;
+            const Vector3f moved = state.mMyVisionPos - c.from;
+            ASSERT_LE(std::hypot(moved.x(), moved.y()), SelfLocalization::kMaxSpeed * 0.02f * (i + 1) + 1e-4f)
+                << c.what << " step " << i;
+        }
+    }
+}
+
+TEST(SelfLocalizationTest, TheBodyGivesHeightAndTiltVisionTheHeading) {
+    // The body says the camera stands 0.50 m high, tilted down 20 degrees; vision sees the flags
+    // from that pose but errs in the vertical (the far goal line) and reads the height 0.2 m off.
+    SelfLocalization::BodyCamera body;
+    body.levelRotation = cameraRotation(-60.0f, -20.0f);  // its yaw is the level frame's own
+    body.height = 0.50f;
+    const Vector3f camera(-3.0f, 1.0f, 0.50f);
+    const float heading = 10.0f;
+    const Matrix3f truth = cameraRotation(heading, -20.0f);
+    Vision vision = seenFrom(camera + Vector3f(0.0f, 0.0f, 0.2f), truth,
+                             {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R});
+    SelfLocalization localization;
+    LocalizationState state;
+    SelfLocalization::Input in;
+    in.vision = &vision;
+    in.time = 2.0f;
+    in.acc = kStill;
+    in.body = body;
+    localization.localization(in, state);
+    EXPECT_FLOAT_EQ(state.mMyVisionPos.z(), 0.50f);
+    for (std::size_t i = 0; i < 9; ++i)
+        EXPECT_NEAR(state.mVisionSensorRotation[i], truth[i], 0.01f) << "element " << i;
+    EXPECT_NEAR(math::normalizeAngle(state.mMyHeading - heading), 0.0f, 0.5f);
+
+    // Between visions the head tilts up to level and the body sinks: the camera follows the
+    // body at the heading vision gave.
+    in.vision = nullptr;
+    in.time = 2.02f;
+    in.body->levelRotation = cameraRotation(-60.0f, 0.0f);
+    in.body->height = 0.45f;
+    const Vector3f before = state.mMyVisionPos;
+    localization.localization(in, state);
+    EXPECT_FLOAT_EQ(state.mMyVisionPos.z(), 0.45f);
+    EXPECT_EQ(state.mMyVisionPos.x(), before.x());
+    EXPECT_EQ(state.mMyVisionPos.y(), before.y());
+    const Matrix3f level = cameraRotation(heading, 0.0f);
+    for (std::size_t i = 0; i < 9; ++i)
+        EXPECT_NEAR(state.mVisionSensorRotation[i], level[i], 0.01f) << "element " << i;
+
+    // Two flags at the body's height fix x and y where the standing height would miss them.
+    const Vector3f low(2.0f, -1.0f, 0.45f);
+    const Vision two = seenFrom(low, cameraRotation(0), {Vision::G1R, Vision::F1R});
+    in.vision = &two;
+    in.time = 2.1f;
+    localization.localization(in, state);
+    expectNear(state.mMyVisionPos, low, 2e-3f, "two flags at the body's height");
+}
+
+TEST(SelfLocalizationTest, FixesOffTheFieldAndItsBorderAreNone) {
+    // A camera 3 m behind the goal line sees the flags, as a bad solution would put it there.
+    const Vector3f outside(-12.0f, 0.5f, 0.54f);
+    const Vision vision = seenFrom(outside, cameraRotation(0), {Vision::F1L, Vision::F2L, Vision::G1R, Vision::G2R});
+    SelfLocalization localization;
+    LocalizationState state;
+    state.mMyVisionPos = Vector3f(-8.0f, 0.5f, 0.54f);
+    state.mDeadReckoningPos = state.mMyVisionPos;
+    step(localization, state, &vision, 1.0f);
+    EXPECT_EQ(state.mMyVisionPos, Vector3f(-8.0f, 0.5f, 0.54f));
+    EXPECT_EQ(state.mVisionSensorRotation, Matrix3f());
+}
+
+TEST(SelfLocalizationTest, TheBodysHeightTakesTheHeightsErrorOutOfXAndY) {
+    // Three flags of the own goal line seen from its side of the field, each distance 5 mm off
+    // (the server's noise at 5 m): the trilateration's height errs by decimetres, and x and y
+    // with it; at the known height the distances fix x and y to a centimetre or two.
+    const Vector3f camera(-6.0f, -4.0f, 0.54f);
+    const float e = 0.005f;
+    const Vision vision = seenWithErrors(camera, cameraRotation(120.0f), {{Vision::F1L, {e, 0.0f, 0.0f}},
+                                                                          {Vision::G1L, {-e, 0.0f, 0.0f}},
+                                                                          {Vision::G2L, {e, 0.0f, 0.0f}}});
+    const std::optional<Vector3f> plain = SelfLocalization::calcVisionSensorPosition(vision);
+    ASSERT_TRUE(plain);
+    ASSERT_GT(std::hypot(plain->x() - camera.x(), plain->y() - camera.y()), 0.04f);
+    const Vector3f refined = SelfLocalization::refineAtHeight(vision, *plain, camera.z());
+    EXPECT_LT(std::hypot(refined.x() - camera.x(), refined.y() - camera.y()), 0.02f);
+    EXPECT_EQ(refined.z(), camera.z());
+
+    // Through the localisation step with the body's camera.
+    SelfLocalization localization;
+    LocalizationState state;
+    SelfLocalization::Input in;
+    in.vision = &vision;
+    in.time = 1.0f;
+    in.acc = kStill;
+    in.body = SelfLocalization::BodyCamera{cameraRotation(30.0f), camera.z()};
+    localization.localization(in, state);
+    expectNear(state.mMyVisionPos, refined, 1e-5f, "the step's fix");
+
+    // Flags that all lie in one direction from the camera fix nothing more: the start stays.
+    Vision oneWay;
+    addSeen(oneWay, Vision::G1L, polarFrom(Vector3f(-8.0f, 1.05f, 0.54f), cameraRotation(180.0f),
+                                           Vision::mFlagGlobalPos.at(Vision::G1L)));
+    EXPECT_EQ(SelfLocalization::refineAtHeight(oneWay, *plain, 0.54f), *plain);
 }

@@ -22,12 +22,15 @@ class WorldModelBodyTest : public testsupport::CurrentRobotTest<robot::humanoid:
 protected:
     const Humanoid& nao() const { return *core::currentHumanoid(); }
 
-    /** A robot on both feet with the camera at that pose, seeing every flag. */
-    wmtest::PerceptionPtr standing(float t, const Vector3f& camera, float heading) const {
+    /**
+     * A robot on both feet with the camera at that pose, seeing every flag; each foot presses
+     * with the force given (half the Nao's weight when it stands).
+     */
+    wmtest::PerceptionPtr standing(float t, const Vector3f& camera, float heading, float force = 22.0f) const {
         const wmtest::PerceptionPtr p = wmtest::atRest(t);
         wmtest::seeFlags(p, camera, heading);
-        wmtest::pressFoot(p, nao(), true, Vector3f(0.0f, 0.0f, 22.0f));
-        wmtest::pressFoot(p, nao(), false, Vector3f(0.0f, 0.0f, 22.0f));
+        wmtest::pressFoot(p, nao(), true, Vector3f(0.0f, 0.0f, force));
+        wmtest::pressFoot(p, nao(), false, Vector3f(0.0f, 0.0f, force));
         return p;
     }
 };
@@ -198,12 +201,13 @@ TEST_F(WorldModelBodyTest, SupportPointBelowTheGroundRaisesEveryBone) {
         float cameraHeight;
         bool raised;
     };
-    // The straight Nao's camera stands about 0.54 m above its soles.
+    // The straight Nao's camera stands about 0.54 m above its soles. The feet touch the ground
+    // but bear no weight, so the camera stands where vision puts it.
     const Case cases[] = {{0.40f, true}, {0.30f, true}, {0.70f, false}};
     WorldModel& wm = wmtest::quietWorldModel();
     float t = 0;
     for (const Case& c : cases) {
-        ASSERT_TRUE(wm.update(standing(t += 0.06f, Vector3f(1.0f, -2.0f, c.cameraHeight), 60.0f)));
+        ASSERT_TRUE(wm.update(standing(t += 0.06f, Vector3f(1.0f, -2.0f, c.cameraHeight), 60.0f, 1.0f)));
         // The same kinematics from the same camera pose, without lifting.
         Humanoid::MatrixMap unlifted;
         nao().forwardKinematics(Humanoid::HEAD,
@@ -369,4 +373,51 @@ TEST_F(WorldModelBodyTest, TouchesTheBallWithAFootInContactAtIt) {
     EXPECT_FALSE(wm.isTouchBall(1));
     wm.mBallPos = wm.mLeftFootContact + Vector3f(0.0f, 0.0f, 0.043f);
     EXPECT_FALSE(wm.isTouchBall(0));
+}
+
+TEST_F(WorldModelBodyTest, AFootThatBearsWeightPutsTheBodyOnTheGround) {
+    // Vision reads the camera's height decimetres off; the body knows it: the straight Nao's
+    // camera stands about 0.54 m above its soles, its torso 0.155 m below the camera.
+    for (const float seenHeight : {0.30f, 0.80f}) {
+        WorldModel& wm = wmtest::quietWorldModel();
+        float t = wm.newest().mTime.mNow;
+        ASSERT_TRUE(wm.update(standing(t += 0.06f, Vector3f(-2.0f, 1.0f, seenHeight), 30.0f)));
+        // Then a few cycles without vision, still standing.
+        for (int i = 0; i <= 4; ++i) {
+            const std::string where = "seen at " + std::to_string(seenHeight) + ", cycle " + std::to_string(i);
+            EXPECT_NEAR(wm.mMyVisionPos.z(), 0.54f, 0.01f) << where;
+            EXPECT_EQ(wm.mMyPos.z(), 0.0f) << where;
+            EXPECT_NEAR(wm.getBoneTrans(Humanoid::BODY).pos().z(), 0.385f, 0.01f) << where;
+            EXPECT_NEAR(wm.mLeftFootContact.z(), 0.0f, 0.005f) << where;
+            EXPECT_NEAR(wm.mRightFootContact.z(), 0.0f, 0.005f) << where;
+            EXPECT_NEAR(math::normalizeAngle(wm.mMyBodyDirection - 30.0f), 0.0f, 0.2f) << where;
+            const wmtest::PerceptionPtr p = wmtest::atRest(t += 0.02f);
+            wmtest::pressFoot(p, nao(), true, Vector3f(0.0f, 0.0f, 22.0f));
+            wmtest::pressFoot(p, nao(), false, Vector3f(0.0f, 0.0f, 22.0f));
+            ASSERT_TRUE(wm.update(p));
+        }
+    }
+}
+
+TEST_F(WorldModelBodyTest, FourFlagsOnOneGoalLineKeepTheBodyFacingWhereItLooks) {
+    // The solved vertical axis comes out short; the body must still face where the camera does,
+    // whether the camera's tilt comes from the body (feet bearing weight) or from vision alone
+    // (feet merely touching).
+    for (const float force : {22.0f, 1.0f}) {
+        WorldModel& wm = wmtest::quietWorldModel();
+        const wmtest::PerceptionPtr p = wmtest::atRest(wm.newest().mTime.mNow + 0.06f);
+        p->mVision = boost::make_shared<perception::Vision>(farGoalLineWithErrors());
+        wmtest::pressFoot(p, nao(), true, Vector3f(0.0f, 0.0f, force));
+        wmtest::pressFoot(p, nao(), false, Vector3f(0.0f, 0.0f, force));
+        ASSERT_TRUE(wm.update(p));
+        const std::string where = "feet pressing " + std::to_string(force) + " N";
+        EXPECT_NEAR(math::normalizeAngle(wm.mMyHeading - kGoalLineHeading), 0.0f, 0.5f) << where;
+        EXPECT_NEAR(math::normalizeAngle(wm.mMyBodyDirection - kGoalLineHeading), 0.0f, 3.0f) << where;
+        const math::Matrix3f& torso = wm.getBoneTrans(Humanoid::BODY).rot();
+        EXPECT_NEAR(math::normalizeAngle(math::atan2Deg(torso(1, 1), torso(0, 1)) - kGoalLineHeading), 0.0f, 3.0f)
+            << where;
+        EXPECT_NEAR(std::hypot(wm.mMyPos.x() - kGoalLineCamera.x(), wm.mMyPos.y() - kGoalLineCamera.y()), 0.0f,
+                    0.05f)
+            << where;
+    }
 }

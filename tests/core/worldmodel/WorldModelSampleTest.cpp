@@ -73,6 +73,11 @@ TEST_F(WorldModelSampleTest, EveryMessageAfterTheBeamPutsTheRobotWhereItStood) {
         EXPECT_LT(posError, 0.15f) << "line " << line << " at " << wm.mMyPos.x() << ", " << wm.mMyPos.y();
         EXPECT_LT(directionError, 5.0f) << "line " << line << " body direction " << wm.mMyBodyDirection;
         EXPECT_GE(wm.mMyPos.z(), 0.0f);
+        // On its feet the body knows its height better than vision does.
+        EXPECT_NEAR(camera.z(), kBeamedCamera.z(), 0.03f) << "line " << line;
+        EXPECT_NEAR(wm.getBoneTrans(robot::humanoid::Humanoid::BODY).pos().z(), kBeamedTorso.z(), 0.03f)
+            << "line " << line;
+        EXPECT_EQ(wm.mMyPos.z(), 0.0f) << "line " << line;
         worstPos = std::max(worstPos, posError);
         worstDirection = std::max(worstDirection, directionError);
         worstTilt = std::max({worstTilt, std::fabs(wm.mBodyAngles[0]), std::fabs(wm.mBodyAngles[1])});

@@ -1,0 +1,69 @@
+#include "core/worldmodel/CameraFromBody.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lib/math/Angle.h"
+#include "lib/math/TransMatrix.h"
+
+namespace core {
+
+namespace {
+
+using TransMatrixf = math::TransMatrix<float>;
+
+const TransMatrixf* boneOf(const CameraFromBody::Humanoid::MatrixMap& bones, unsigned int id) {
+    const auto it = bones.find(id);
+    return it == bones.end() ? nullptr : &it->second;
+}
+
+/** The angle between two unit vectors, degrees. */
+float angleBetween(const math::Vector3f& a, const math::Vector3f& b) {
+    const double c = std::clamp(static_cast<double>(a.dot(b)), -1.0, 1.0);
+    return static_cast<float>(std::acos(c) * 180.0 / math::kPi);
+}
+
+}  // namespace
+
+std::optional<SelfLocalization::BodyCamera> CameraFromBody::find(const Humanoid& humanoid,
+                                                                 const Humanoid::MatrixMap& bodyFrame,
+                                                                 Humanoid::ESkeleton support, const Vector3f& force,
+                                                                 const std::optional<Vector3f>& acc) {
+    if (support != Humanoid::LFOOT && support != Humanoid::RFOOT)
+        return std::nullopt;
+    // The sensor's frame is the foot's: its z axis is the sole's normal.
+    if (!(force.z() >= kMinBearingForce))
+        return std::nullopt;
+    const TransMatrixf* foot = boneOf(bodyFrame, humanoid.getBoneId(support));
+    const TransMatrixf* head = boneOf(bodyFrame, humanoid.getBoneId(Humanoid::HEAD));
+    if (!foot || !head || !math::isFinite(*foot) || !math::isFinite(*head))
+        return std::nullopt;
+
+    // The torso turned so that the bearing sole lies flat: its rotation undoes the foot's.
+    math::Matrix3f level = foot->rot().transposed();
+    if (acc && math::isFinite(*acc) && std::fabs(acc->length() - kGravity) <= kRestTolerance) {
+        // At rest the reading is up in the torso's frame: (-sin b, cos b sin a, cos b cos a) for
+        // a torso turned by Ry(b) Rx(a).
+        const Vector3f up = *acc / acc->length();
+        const float footTilt = angleBetween(up, foot->zAxis());
+        if (footTilt > kMaxFootTilt)
+            return std::nullopt;
+        if (footTilt > kFlatFootTilt) {
+            const float pitch = static_cast<float>(std::asin(std::clamp(-up.x(), -1.0f, 1.0f)) * 180.0 / math::kPi);
+            const float roll = math::atan2Deg(up.y(), up.z());
+            level = TransMatrixf::rotY(pitch) * TransMatrixf::rotX(roll);
+        }
+    }
+
+    const TransMatrixf torso(level, Vector3f());
+    const TransMatrixf camera = torso * *head;
+    const Vector3f ground = (torso * *foot).transform(humanoid.getFootSupportBias(support == Humanoid::LFOOT));
+    SelfLocalization::BodyCamera result;
+    result.levelRotation = camera.rot();
+    result.height = camera.pos().z() - ground.z();
+    if (!math::isFinite(camera) || !std::isfinite(result.height))
+        return std::nullopt;
+    return result;
+}
+
+}  // namespace core

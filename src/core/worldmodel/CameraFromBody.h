@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+
+#include "core/worldmodel/SelfLocalization.h"
+#include "lib/math/TVector.h"
+#include "robot/humanoid/Humanoid.h"
+
+namespace core {
+
+/**
+ * The camera's height above the ground and its tilt, from the body model alone: the joint angles
+ * give every bone relative to the torso, the foot that bears weight stands on the ground, and the
+ * accelerometer tells where up is. Vision measures both far worse (its height errs by decimetres),
+ * so while a foot bears weight self-localisation takes them from here. Stateless; the world model
+ * calls it once per update on the think thread.
+ *
+ * The torso's tilt comes from the bearing foot lying flat on the ground, which holds through a
+ * walk's accelerations. Only when the robot is at rest (the accelerometer reads gravity alone) and
+ * gravity says that foot is tipped does the accelerometer's tilt count instead.
+ */
+class CameraFromBody {
+public:
+    using Humanoid = robot::humanoid::Humanoid;
+    using Vector3f = math::Vector3f;
+
+    /**
+     * Below this force along the sole's normal a foot merely touches the ground, N: the Nao
+     * weighs 45 N, and each foot of a standing one carries half.
+     */
+    static constexpr float kMinBearingForce = 5.0f;
+    /** Gravity, m/s^2, and how far the accelerometer may read from it for a body at rest. */
+    static constexpr float kGravity = 9.81f;
+    static constexpr float kRestTolerance = 0.5f;
+    /** The angle between the sole's normal and gravity up to which the foot counts as flat, degrees. */
+    static constexpr float kFlatFootTilt = 5.0f;
+    /**
+     * Beyond this angle between the sole's normal and gravity the foot stands on an edge or the
+     * robot lies: the sole says nothing about the height, degrees.
+     */
+    static constexpr float kMaxFootTilt = 30.0f;
+
+    /**
+     * The camera (the HEAD bone) by the body. bodyFrame holds every bone's transform with the
+     * torso at the origin, unturned (forward kinematics from BODY at the identity); support is
+     * LFOOT or RFOOT, the foot that presses hardest, with force its reading in the sensor's frame;
+     * acc is the torso's accelerometer reading, if any. Nothing when that foot bears no weight, is
+     * not in bodyFrame, or stands tipped too far.
+     */
+    static std::optional<SelfLocalization::BodyCamera> find(const Humanoid& humanoid,
+                                                           const Humanoid::MatrixMap& bodyFrame,
+                                                           Humanoid::ESkeleton support, const Vector3f& force,
+                                                           const std::optional<Vector3f>& acc);
+};
+
+}  // namespace core

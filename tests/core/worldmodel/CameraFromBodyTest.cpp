@@ -1,0 +1,105 @@
+#include "core/worldmodel/CameraFromBody.h"
+
+#include <cmath>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "lib/math/Angle.h"
+#include "lib/math/TransMatrix.h"
+#include "robot/humanoid/Nao.h"
+#include "support/ServerModel.h"
+
+using core::CameraFromBody;
+using math::Vector3f;
+using robot::humanoid::Humanoid;
+
+namespace {
+
+/** Every bone of the Nao with the torso at the origin, for the joint angles given. */
+Humanoid::MatrixMap bodyFrame(const Humanoid& nao, const Humanoid::AngleMap& angles) {
+    Humanoid::MatrixMap bones;
+    nao.forwardKinematics(Humanoid::BODY, math::TransMatrix<float>(), angles, bones);
+    return bones;
+}
+
+/** The angle of a unit axis from the vertical, degrees. */
+float fromVertical(const Vector3f& axis) {
+    return static_cast<float>(std::acos(std::fabs(axis.z())) * 180.0 / math::kPi);
+}
+
+/** The accelerometer of a torso at rest tipped by the angle about its x axis. */
+Vector3f restingTipped(float degrees) {
+    return math::TransMatrix<float>::rotX(degrees).transposed() * Vector3f(0.0f, 0.0f, 9.81f);
+}
+
+}  // namespace
+
+TEST(CameraFromBodyTest, HeightAndTiltOfTheCameraOverTheBearingFoot) {
+    NAO_OR_SKIP();
+    const Vector3f standingForce(0.0f, 0.0f, 22.0f);
+    struct Case {
+        const char* what;
+        float headPitch;                 // joint 1, degrees
+        std::optional<Vector3f> acc;     // the torso's accelerometer
+        Vector3f force;                  // of the bearing foot, in its frame
+        bool found;
+        float cameraTilt;                // of the camera's up axis from the vertical, degrees
+        float heightLow, heightHigh;     // m
+    };
+    // The real server's standing Nao carries its camera 0.534 to 0.539 m above the ground.
+    const Case cases[] = {
+        {"standing straight", 0, Vector3f(0.0f, 0.0f, 9.81f), standingForce, true, 0, 0.53f, 0.545f},
+        {"no accelerometer", 0, std::nullopt, standingForce, true, 0, 0.53f, 0.545f},
+        {"head pitched", 30, Vector3f(0.0f, 0.0f, 9.81f), standingForce, true, 30, 0.50f, 0.55f},
+        {"tipped 12 degrees on an edge of the sole, at rest", 0, restingTipped(12), standingForce, true, 12,
+         0.5f, 0.55f},
+        {"a walk's jolt reads as tipped: the flat sole holds", 0, Vector3f(0.0f, 3.0f, 11.0f), standingForce,
+         true, 0, 0.53f, 0.545f},
+        {"a foot that merely touches", 0, Vector3f(0.0f, 0.0f, 9.81f), {0.0f, 0.0f, 2.0f}, false, 0, 0, 0},
+        {"lying on the back", 0, restingTipped(-90), standingForce, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Humanoid::AngleMap angles;
+        angles[1] = c.headPitch;
+        const Humanoid::MatrixMap bones = bodyFrame(nao, angles);
+        for (const Humanoid::ESkeleton foot : {Humanoid::LFOOT, Humanoid::RFOOT}) {
+            const auto camera = CameraFromBody::find(nao, bones, foot, c.force, c.acc);
+            ASSERT_EQ(camera.has_value(), c.found) << c.what;
+            if (!camera)
+                continue;
+            const math::Matrix3f& r = camera->levelRotation;
+            EXPECT_NEAR(fromVertical(Vector3f(r(0, 2), r(1, 2), r(2, 2))), c.cameraTilt, 0.1f) << c.what;
+            EXPECT_GE(camera->height, c.heightLow) << c.what;
+            EXPECT_LE(camera->height, c.heightHigh) << c.what;
+        }
+    }
+}
+
+TEST(CameraFromBodyTest, BentKneesLowerTheCamera) {
+    NAO_OR_SKIP();
+    // Knees bent with hips and ankles making up for it keep the torso upright over a flat sole,
+    // as the walk stands (the legs' joints start at ids 10 and 16: hip pitch, knee, ankle pitch
+    // are the third to fifth).
+    const Vector3f force(0.0f, 0.0f, 22.0f);
+    const Vector3f still(0.0f, 0.0f, 9.81f);
+    const auto straight = CameraFromBody::find(nao, bodyFrame(nao, {}), Humanoid::LFOOT, force, still);
+    ASSERT_TRUE(straight);
+    float last = straight->height;
+    for (const float bend : {20.0f, 40.0f, 60.0f}) {
+        Humanoid::AngleMap angles;
+        for (const unsigned int first : {10u, 16u}) {
+            angles[first + 2] = bend / 2;
+            angles[first + 3] = -bend;
+            angles[first + 4] = bend / 2;
+        }
+        const auto camera = CameraFromBody::find(nao, bodyFrame(nao, angles), Humanoid::LFOOT, force, still);
+        ASSERT_TRUE(camera) << bend;
+        EXPECT_LT(camera->height, last - 0.002f) << bend;
+        const math::Matrix3f& r = camera->levelRotation;
+        EXPECT_NEAR(fromVertical(Vector3f(r(0, 2), r(1, 2), r(2, 2))), 0.0f, 0.5f) << bend;
+        last = camera->height;
+    }
+    // Legs of 0.1 m thigh and shank bent 60 degrees at the knee are 0.027 m shorter.
+    EXPECT_NEAR(straight->height - last, 0.027f, 0.005f);
+}

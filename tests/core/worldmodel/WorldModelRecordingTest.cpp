@@ -1,0 +1,86 @@
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
+
+#include "WorldModelPerceptions.h"
+#include "core/perception/GameState.h"
+#include "core/perception/Perception.h"
+#include "core/worldmodel/SelfLocalization.h"
+#include "core/worldmodel/WorldModel.h"
+#include "lib/math/Angle.h"
+#include "robot/humanoid/Nao.h"
+#include "support/CurrentRobot.h"
+#include "support/ServerSamples.h"
+
+using core::SelfLocalization;
+using core::WorldModel;
+using math::Vector3f;
+using wmtest::Humanoid;
+
+namespace {
+
+class WorldModelRecordingTest : public testsupport::CurrentRobotTest<robot::humanoid::Nao> {};
+
+/**
+ * The first 150 messages a right-side Nao received from the 0.7.2 server (uniform number 1 of
+ * the second team): before its init it hangs above the spawn spot and sees the two corner flags
+ * of one side line, then stands far away for a vision, then the server puts it down in its own
+ * half, where it stands still. The server's monitor saw it there, in its own side's frame:
+ */
+const Vector3f kStoodCamera(-1.9727f, 1.0431f, 0.5343f);
+const Vector3f kStoodTorso(-1.9727f, 1.0431f, 0.3793f);
+constexpr float kStoodHeading = 0.6f;  // torso and camera alike: the head joints are straight
+
+}  // namespace
+
+TEST_F(WorldModelRecordingTest, RightSideStartUpStaysOnTheFieldAndSettlesWhereTheRobotStands) {
+    const std::string path = std::string(QOR_TEST_DIR) + "core/worldmodel/right-startup.txt";
+    WorldModel& wm = wmtest::quietWorldModel();
+    int line = 0, standingVisions = 0;
+    float worstCamera = 0, worstHeight = 0, worstHeading = 0, worstDirection = 0;
+    for (const std::string& text : testsupport::readLines(path)) {
+        ++line;
+        const auto p = boost::make_shared<perception::Perception>(text);
+        ASSERT_TRUE(wm.update(p)) << "line " << line;
+        // Whatever the server does with the robot, no estimate leaves the field, no velocity is
+        // faster than a robot, and no bone goes below the ground.
+        ASSERT_TRUE(SelfLocalization::isOnField(wm.mMyVisionPos)) << "line " << line;
+        ASSERT_TRUE(SelfLocalization::isOnField(wm.mDeadReckoningPos)) << "line " << line;
+        ASSERT_TRUE(SelfLocalization::isOnField(wm.mMyPos)) << "line " << line;
+        ASSERT_LE(std::hypot(wm.mMyVel.x(), wm.mMyVel.y()), SelfLocalization::kMaxSpeed) << "line " << line;
+        for (const auto& [id, trans] : wm.mBoneTrans) {
+            ASSERT_TRUE(SelfLocalization::isOnField(trans.pos())) << "bone " << id << " line " << line;
+            ASSERT_GT(trans.pos().z(), -0.01f) << "bone " << id << " line " << line;
+        }
+        if (p->mGameState.mGameTime <= 0 || wm.mSupportFoot == Humanoid::ILLEGAL)
+            continue;  // until the server has put the robot down and the game runs
+
+        // Standing: every message, vision or not.
+        const math::TransMatrix<float>& torso = wm.getBoneTrans(Humanoid::BODY);
+        const float torsoHeading = math::atan2Deg(torso.rot()(1, 1), torso.rot()(0, 1));
+        EXPECT_NEAR(wm.mMyVisionPos.z(), kStoodCamera.z(), 0.03f) << "line " << line;
+        EXPECT_NEAR(torso.pos().z(), kStoodTorso.z(), 0.03f) << "line " << line;
+        EXPECT_EQ(wm.mMyPos.z(), 0.0f) << "line " << line;
+        EXPECT_NEAR(math::normalizeAngle(torsoHeading - kStoodHeading), 0.0f, 3.0f) << "line " << line;
+        EXPECT_NEAR(math::normalizeAngle(wm.mMyBodyDirection - kStoodHeading), 0.0f, 3.0f) << "line " << line;
+        const float camera = std::hypot(wm.mMyVisionPos.x() - kStoodCamera.x(), wm.mMyVisionPos.y() - kStoodCamera.y());
+        const float heading = std::fabs(math::normalizeAngle(wm.mMyHeading - kStoodHeading));
+        EXPECT_LT(camera, 0.10f) << "line " << line;
+        EXPECT_LT(heading, 2.0f) << "line " << line;
+        worstCamera = std::max(worstCamera, camera);
+        worstHeight = std::max(worstHeight, std::fabs(wm.mMyVisionPos.z() - kStoodCamera.z()));
+        worstHeading = std::max(worstHeading, heading);
+        worstDirection =
+            std::max(worstDirection, std::fabs(math::normalizeAngle(wm.mMyBodyDirection - kStoodHeading)));
+        if (p->mVision)
+            ++standingVisions;
+    }
+    EXPECT_GT(standingVisions, 20);
+    std::cout << "[ worst ] " << standingVisions << " visions standing: camera " << worstCamera << " m, height "
+              << worstHeight << " m, heading " << worstHeading << " deg, body direction " << worstDirection
+              << " deg\n";
+}
