@@ -95,7 +95,10 @@ std::vector<WalkLeg> WalkCourse::follow(double seconds, const std::function<void
     bool down = false;
     bool measuring = false;
     double measureAt = 0;
-    while (legs.size() < mOptions.targets.size() || measuring) {
+    const auto finished = [&] {
+        return legs.size() == mOptions.targets.size() && legs.back().reported && !measuring;
+    };
+    while (!finished()) {
         const std::optional<GroundTruth> truth = monitor.waitMessages(1, std::chrono::seconds(2));
         if (!truth) {
             mRun.result().fail("the monitor stream stopped");
@@ -141,6 +144,7 @@ std::vector<WalkLeg> WalkCourse::follow(double seconds, const std::function<void
                 leg.startGameTime = truth->gameTime;
                 legs.push_back(leg);
             } else if ((kind == "ARRIVED" || kind == "GAVEUP") && !legs.empty() && legs.back().index == index) {
+                legs.back().reported = true;
                 legs.back().arrived = kind == "ARRIVED";
                 legs.back().seconds = truth->gameTime - legs.back().startGameTime;
                 measureAt = truth->gameTime + kStandBeforeMeasuring;

@@ -22,6 +22,8 @@ struct WalkTarget {
 struct WalkLeg {
     int index = 0;
     WalkTarget target;
+    /** The walk said it was done, or that it gave up. */
+    bool reported = false;
     /** The walk said it was done (false: it gave up, or the course ended first). */
     bool arrived = false;
     /** The torso where the walk started, and where it stood a second after the walk was done. */
