@@ -1,7 +1,8 @@
 // qor-walk-trial: a trial agent for the walks, not part of the shipped agent. It joins like the
 // player, beams to a given place, stands, and once the game is on walks with task::Walk (or
 // task::WalkSlow) to each target of its command line in turn, standing a while at each. It prints
-// one line when it starts a target and one when the walk says it is done, never per cycle:
+// one line when it starts a target and one when the walk says it is done, never per cycle (with
+// QOR_WALK_TRIAL_VERBOSE set, also one line per step the walk plans: "STEP ..."):
 //
 //   WALK i X Y DIR t=GAMETIME
 //   ARRIVED i t=GAMETIME belief X Y DIR      (or GAVEUP i ... when the target took too long)
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include <boost/make_shared.hpp>
+#include <boost/pointer_cast.hpp>
 
 #include "core/ExceptionText.h"
 #include "core/action/Actions.h"
@@ -25,6 +27,7 @@
 #include "core/perception/GameState.h"
 #include "core/worldmodel/WorldModel.h"
 #include "soccer/Player.h"
+#include "task/Step.h"
 #include "task/Walk.h"
 #include "task/WalkSlow.h"
 
@@ -85,6 +88,8 @@ private:
             startWalk(now);
         }
         const boost::shared_ptr<action::Action> act = mTask.perform();
+        if (mVerbose)
+            reportNewStep(now);
         const bool done = mTask.getSubTaskCount() == 0;
         const bool late = now - mWalkStart > mOptions.giveUp;
         if (done || late) {
@@ -111,6 +116,27 @@ private:
         mWalkStart = now;
     }
 
+    /** One line per step the walk queues: which foot, size, turn, duration, lift, and the belief. */
+    void reportNewStep(float now) {
+        const task::Task::ConstTaskPtr walk = mTask.getFirstSubTask();
+        if (!walk)
+            return;
+        for (const task::Task::TaskPtr& sub : walk->getSubTasks()) {
+            const auto step = boost::dynamic_pointer_cast<const task::Step>(sub);
+            if (!step || step.get() == mLastStep)
+                continue;
+            mLastStep = step.get();
+            const core::WorldModel& wm = core::WorldModel::GetSingleton();
+            std::cout << "STEP t=" << now << (step->isLeft() ? " L" : " R") << " size " << step->getSize().x() << ' '
+                      << step->getSize().y() << " turn " << step->getTurn() << " period " << step->getStepPeriod()
+                      << " lift " << step->getLiftHeight() << (step->isBigStep() ? " big" : "") << " poses "
+                      << step->getSubTaskCount() << " at " << wm.mMyPos.x() << ' ' << wm.mMyPos.y() << ' '
+                      << wm.mMyBodyDirection << std::endl;
+        }
+    }
+
+    const bool mVerbose = std::getenv("QOR_WALK_TRIAL_VERBOSE") != nullptr;
+    const void* mLastStep = nullptr;
     TrialOptions mOptions;
     std::size_t mNext = 0;
     bool mWalking = false;
