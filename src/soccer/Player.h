@@ -213,10 +213,6 @@ protected:
     /** The balance and fall watch, asked before every walk; reset when the player beams. */
     task::KeepBalance mKeepBalance;
 
-private:
-    /** The newest perception's time, s. */
-    static float now();
-
     /** shoot's kept aim: point, widest angle, and when it was kept (-1: nothing kept). */
     Vector2f mShotAimPoint;
     float mShotAimAngle = 0;
@@ -227,6 +223,10 @@ private:
     float mPassTargetTime = -1;
     /** When the last pass announcement to this player was heard (-1: never). */
     float mPassToMeTime = -1;
+
+private:
+    /** The newest perception's time, s. */
+    static float now();
 };
 
 }  // namespace soccer
