@@ -31,6 +31,10 @@ constexpr double kMinRotationVolume = 1e-4;
  * distance: a distance error of e percent has the log-likelihood -e^2 / (2 x 0.0965^2).
  */
 constexpr double kDistanceLogLikelihood = -53.692715;
+/** That noise's standard deviation per metre of distance. */
+constexpr double kDistanceNoise = 0.000965;
+/** The variance of a distance's rounding to centimetres in the message, m^2. */
+constexpr double kRoundingVariance = 0.01 * 0.01 / 12.0;
 
 Vector3d toDouble(const math::Vector3f& v) {
     return Vector3d(static_cast<double>(v.x()), static_cast<double>(v.y()), static_cast<double>(v.z()));
@@ -110,6 +114,11 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
     if (fix && !(math::isFinite(*fix) && isOnField(*fix)))
         fix.reset();
 
+    // The fixes of a robot at rest are of one place; any movement starts the average again.
+    const bool resting = in.body && in.still;
+    if (!resting)
+        mRestingFix.reset();
+
     // Two flags that fix nothing count as too few.
     if (n <= 1 || (n == 2 && !fix)) {
         state.mDeadReckoningPos = calMyGlobalPosByInte(in.bodyAngles, in.acc, state);
@@ -123,6 +132,14 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             p.z() = height;
         const Vector3f fromBelief = p - state.mDeadReckoningPos;
         const bool jump = std::hypot(fromBelief.x(), fromBelief.y()) > kJumpDistance;
+        if (jump)
+            mRestingFix.reset();
+        if (resting) {
+            const RestingFix::Vector2d average =
+                mRestingFix.add(RestingFix::Vector2d(p.x(), p.y()), fixInformation(*in.vision, p));
+            p.x() = static_cast<float>(average.x());
+            p.y() = static_cast<float>(average.y());
+        }
         const float interval = in.time - mLastFixTime;
         if (!mHaveFix || jump) {
             // A new start: nothing moved the robot there at any speed it has.
@@ -298,6 +315,29 @@ SelfLocalization::Vector3f SelfLocalization::refineAtHeight(const Vision& vision
     if (!math::isFinite(refined) || std::hypot(refined.x() - start.x(), refined.y() - start.y()) > kMaxRefinement)
         return start;
     return refined;
+}
+
+RestingFix::Matrix2d SelfLocalization::fixInformation(const Vision& vision, const Vector3f& pos) {
+    RestingFix::Matrix2d information;
+    const Vector3d camera = toDouble(pos);
+    for (const auto& entry : vision.mObjectRelPos) {
+        if (!Vision::isStaticFlag(entry.first))
+            break;
+        const double d = reading(vision.mObjectPol, entry.first)[0];
+        if (!(d > 0))
+            continue;
+        const Vector3d toCamera = camera - toDouble(reading(Vision::mFlagGlobalPos, entry.first));
+        const double r = toCamera.length();
+        if (!(r > 1e-6))
+            continue;
+        const double variance = kDistanceNoise * kDistanceNoise * d * d + kRoundingVariance;
+        const double gx = toCamera.x() / r, gy = toCamera.y() / r;
+        information(0, 0) += gx * gx / variance;
+        information(0, 1) += gx * gy / variance;
+        information(1, 0) += gx * gy / variance;
+        information(1, 1) += gy * gy / variance;
+    }
+    return information;
 }
 
 double SelfLocalization::calcLogLikelihood(const Vision& vision, const Vector3f& pos) {

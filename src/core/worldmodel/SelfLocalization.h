@@ -4,6 +4,7 @@
 
 #include "core/perception/Vision.h"
 #include "core/worldmodel/LocalizationState.h"
+#include "core/worldmodel/RestingFix.h"
 #include "lib/math/TMatrix.h"
 #include "lib/math/TVector.h"
 
@@ -22,6 +23,10 @@ namespace core {
  * on one goal line leave the vertical badly determined). While a foot bears weight the body model
  * knows the height and the tilt better (Input::body): the camera then stands at the body's height,
  * turned as the body holds it, and vision only turns that pose about the vertical to its heading.
+ *
+ * While the robot stands still (a foot bears weight and the body has not moved since the last
+ * perception, Input::still) its fixes are of one place: x and y are then their average
+ * (RestingFix), the rotation solved at it.
  *
  * What never reaches the state: a position or rotation that is no number, a solved rotation that
  * mirrors, a two-flag pair without a crossing in the field (no fix at all), a position off the
@@ -91,6 +96,11 @@ public:
         Vector3f acc;
         /** The camera by the body model; none while no foot bears weight. */
         std::optional<BodyCamera> body;
+        /**
+         * The body has not moved since the previous perception: no turn, no acceleration but
+         * gravity, head and feet where they were relative to the torso.
+         */
+        bool still = false;
     };
 
     /**
@@ -99,9 +109,11 @@ public:
      * mDeadReckoningPos; then, with a vision, either the camera takes the dead-reckoned position
      * (fewer than two flags, or two that give no fix) or a fix by vision sets position,
      * dead-reckoning restart, velocity (from the previous fix, when it is more than 0.03 s old and
-     * not a jump) and, with three flags or more, the rotation. Without a vision the camera x and y
-     * stay. With the body's camera, the height is the body's and the rotation the body's turned to
-     * the last heading by vision, on every call. mMyHeading is derived from the rotation at the end.
+     * not a jump) and, with three flags or more, the rotation. While the body's camera is known and
+     * the body still on every call since the fix before, a fix is first averaged with those
+     * (RestingFix). Without a vision the camera x and y stay. With the body's camera, the height
+     * is the body's and the rotation the body's turned to the last heading by vision, on every
+     * call. mMyHeading is derived from the rotation at the end.
      */
     void localization(const Input& in, LocalizationState& state);
 
@@ -140,6 +152,15 @@ public:
     static Vector3f refineAtHeight(const Vision& vision, const Vector3f& start, float height);
     /** How far refineAtHeight may move a fix, m. */
     static constexpr float kMaxRefinement = 1.0f;
+
+    /**
+     * The information matrix (1/m^2) that the seen distances of the static flags give on the
+     * camera's x and y at pos (its height known): the sum over the flags of the distance's
+     * gradient times its transpose over the distance's variance, the server's noise (0.0965
+     * percent of the distance) and the rounding of the reading to centimetres. Not positive
+     * definite when the flags lie in one direction.
+     */
+    static RestingFix::Matrix2d fixInformation(const Vision& vision, const Vector3f& pos);
 
     /**
      * The log-likelihood of a camera at pos given the seen distances of the static flags, under
@@ -215,6 +236,8 @@ private:
      * rotation made while a foot bore weight; not known before one.
      */
     std::optional<float> mBodyYaw;
+    /** The fixes since the body came to rest. */
+    RestingFix mRestingFix;
 };
 
 }  // namespace core

@@ -87,6 +87,7 @@ void WorldModel::updateSelf() {
     const int flags = p.mVision ? SelfLocalization::collectFlags(*p.mVision, seen) : 0;
     const Humanoid* humanoid = currentHumanoid();
     updateBodyFrame(humanoid, p);
+    updateStillness(humanoid);
     updateBodyCamera(humanoid, p);
     // Dead reckoning (with fewer than two flags), the camera pose and mMyHeading.
     localization();
@@ -104,6 +105,30 @@ void WorldModel::updateBodyFrame(const Humanoid* humanoid, const perception::Per
     }
     copyAngles(p.mJointPerception.mJoints, mJointAngles);
     humanoid->forwardKinematics(Humanoid::BODY, TransMatrixf(), mJointAngles, mBodyFrameTrans);
+}
+
+void WorldModel::updateStillness(const Humanoid* humanoid) {
+    std::optional<std::array<Vector3f, 3>> points;
+    if (humanoid) {
+        const ESkeleton parts[3] = {Humanoid::HEAD, Humanoid::LFOOT, Humanoid::RFOOT};
+        points.emplace();
+        for (std::size_t i = 0; i < 3 && points; ++i) {
+            const TransMatrixf* bone = findIn(mBodyFrameTrans, humanoid->getBoneId(parts[i]));
+            if (bone && math::isFinite(bone->pos()))
+                (*points)[i] = bone->pos();
+            else
+                points.reset();
+        }
+    }
+    bool still = points && mStillPoints;
+    for (std::size_t i = 0; i < 3 && still; ++i)
+        still = ((*points)[i] - (*mStillPoints)[i]).length() < kStillDrift;
+    mStillPoints = points;
+    const Vector3f rate = newestGyroRate();
+    const Vector3f acc = newestAcceleration();
+    mBodyStill = still && std::fabs(rate.x()) < kStillTurnRate && std::fabs(rate.y()) < kStillTurnRate &&
+                 std::fabs(rate.z()) < kStillTurnRate &&
+                 std::fabs(acc.length() - CameraFromBody::kGravity) <= CameraFromBody::kRestTolerance;
 }
 
 void WorldModel::updateBodyCamera(const Humanoid* humanoid, const perception::Perception& p) {

@@ -17,6 +17,7 @@ void WorldModel::localization() {
     in.bodyAngles = mBodyAngles;
     in.acc = newestAcceleration();
     in.body = mBodyCamera;
+    in.still = mBodyStill;
     mSelfLocalization.localization(in, *this);
 }
 

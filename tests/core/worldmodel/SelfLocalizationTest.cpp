@@ -1,8 +1,10 @@
 #include "core/worldmodel/SelfLocalization.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -555,4 +557,116 @@ TEST(SelfLocalizationTest, TheBodysHeightTakesTheHeightsErrorOutOfXAndY) {
     addSeen(oneWay, Vision::G1L, polarFrom(Vector3f(-8.0f, 1.05f, 0.54f), cameraRotation(180.0f),
                                            Vision::mFlagGlobalPos.at(Vision::G1L)));
     EXPECT_EQ(SelfLocalization::refineAtHeight(oneWay, *plain, 0.54f), *plain);
+}
+
+namespace {
+
+/**
+ * Visions of the far goal line's four flags from a goalkeeper's place, with the server's noise:
+ * each distance off by a normal 0.0965 percent, the angles by a normal 0.1225 (horizontal) and
+ * 0.1480 degrees (vertical), all rounded to hundredths as the message writes them. Seeded: the
+ * same visions every time.
+ */
+class NoisyGoalkeeperVisions {
+public:
+    static inline const Vector3f kCamera{-8.5f, 0.0f, 0.54f};
+
+    Vision next() {
+        Vision vision;
+        for (const Vision::FID fid : {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R}) {
+            const Vector3f exact = polarFrom(kCamera, cameraRotation(0), Vision::mFlagGlobalPos.at(fid));
+            const Vector3f noisy(exact[0] * (1.0f + static_cast<float>(mDistance(mRandom))),
+                                 exact[1] + static_cast<float>(mHorizontal(mRandom)),
+                                 exact[2] + static_cast<float>(mVertical(mRandom)));
+            addSeen(vision, fid,
+                    Vector3f(std::round(noisy[0] * 100.0f) / 100.0f, std::round(noisy[1] * 100.0f) / 100.0f,
+                             std::round(noisy[2] * 100.0f) / 100.0f));
+        }
+        return vision;
+    }
+
+private:
+    std::mt19937 mRandom{16};
+    std::normal_distribution<double> mDistance{0.0, 0.000965};
+    std::normal_distribution<double> mHorizontal{0.0, 0.1225};
+    std::normal_distribution<double> mVertical{0.0, 0.1480};
+};
+
+/** One localisation step of a robot standing on its feet, its body still or not. */
+void standingStep(SelfLocalization& localization, LocalizationState& state, const Vision* vision, float time,
+                  bool still) {
+    SelfLocalization::Input in;
+    in.vision = vision;
+    in.time = time;
+    in.acc = kStill;
+    in.body = SelfLocalization::BodyCamera{cameraRotation(0), 0.54f};
+    in.still = still;
+    localization.localization(in, state);
+}
+
+}  // namespace
+
+TEST(SelfLocalizationTest, AGoalkeeperAtRestAveragesItsFixesOfTheFarGoalLine) {
+    // From 17 to 19 m the distances' noise leaves y of one fix about 4 cm uncertain: a few
+    // visions in a hundred land more than 0.08 m off. Standing still, the robot's fixes are of
+    // one place and their average is good to about a centimetre.
+    struct Case {
+        const char* what;
+        bool still;
+        float minWorst, maxWorst, maxMedian;
+    };
+    const Case cases[] = {
+        {"the body moves: each fix alone", false, 0.08f, 1.0f, 0.05f},
+        {"the body stands still", true, 0.0f, 0.035f, 0.012f},
+    };
+    for (const Case& c : cases) {
+        NoisyGoalkeeperVisions visions;
+        SelfLocalization localization;
+        LocalizationState state;
+        std::vector<float> errors;
+        for (int i = 0; i < 300; ++i) {
+            const Vision vision = visions.next();
+            standingStep(localization, state, &vision, 1.0f + 0.06f * i, c.still);
+            // The first second fills the average.
+            if (i >= 20)
+                errors.push_back(std::hypot(state.mMyVisionPos.x() - NoisyGoalkeeperVisions::kCamera.x(),
+                                            state.mMyVisionPos.y() - NoisyGoalkeeperVisions::kCamera.y()));
+        }
+        std::sort(errors.begin(), errors.end());
+        EXPECT_GE(errors.back(), c.minWorst) << c.what;
+        EXPECT_LE(errors.back(), c.maxWorst) << c.what;
+        EXPECT_LE(errors[errors.size() / 2], c.maxMedian) << c.what;
+    }
+}
+
+TEST(SelfLocalizationTest, ARestingRobotMovedUnnoticedTakesItsNewPlace) {
+    // Something moves the robot while its body reads still. A jump (beyond 0.5 m) is the new
+    // place at once; a shift beyond the fixes' noise at the second vision that shows it (one such
+    // fix alone is the noise's outlier).
+    const std::initializer_list<Vision::FID> flags = {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R};
+    const Vector3f start(-3.0f, 1.0f, 0.54f);
+    struct Case {
+        Vector3f shift;
+        int visions;  // until the estimate is there
+    };
+    const Case cases[] = {
+        {{0.0f, 0.2f, 0.0f}, 2},
+        {{-0.15f, 0.0f, 0.0f}, 2},
+        {{4.0f, -2.0f, 0.0f}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            "moved by " + std::to_string(c.shift.x()) + ", " + std::to_string(c.shift.y());
+        SelfLocalization localization;
+        LocalizationState state;
+        const Vision before = seenFrom(start, cameraRotation(0), flags);
+        for (int i = 0; i < 30; ++i)
+            standingStep(localization, state, &before, 1.0f + 0.06f * i, true);
+        const Vision after = seenFrom(start + c.shift, cameraRotation(0), flags);
+        for (int i = 1; i <= c.visions; ++i) {
+            standingStep(localization, state, &after, 2.8f + 0.06f * i, true);
+            expectNear(state.mMyVisionPos, i < c.visions ? start : start + c.shift, 2e-3f,
+                       what + ", vision " + std::to_string(i));
+        }
+    }
 }
