@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages qor-pitch needs, only those that are missing.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|fuzz|tsan
 set -euo pipefail
 
 run_packages=(
@@ -11,11 +11,18 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev
 )
+# clang with its sanitizer and libFuzzer run-time libraries, for the fuzz targets and the
+# ThreadSanitizer build of the tests.
+clang_packages=(
+  clang libclang-rt-dev
+)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  fuzz) wanted=("${run_packages[@]}" "${clang_packages[@]}") ;;
+  tsan) wanted=("${run_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}") ;;
+  *) echo "usage: $0 run|test|fuzz|tsan" >&2; exit 2 ;;
 esac
 
 missing=()

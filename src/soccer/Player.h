@@ -4,6 +4,7 @@
 
 #include "core/Agent.h"
 #include "lib/math/TVector.h"
+#include "task/Task.h"
 
 namespace action {
 class Action;
@@ -15,9 +16,10 @@ namespace soccer {
  * The soccer player on top of the agent: joins the game (the init command after the first
  * perception) and decides once per accepted perception.
  *
- * The soccer behaviours (play-mode handlers, motion tasks, head control, team messages) come
- * with a later issue. Until then think only holds the robot still: a joint command with every
- * speed 0, head included. Abstract: the one concrete player is TeamPlayer.
+ * Every cycle it turns the head (head control) and moves the body. The play-mode handlers, the
+ * balance watch and the team messages come with later issues; until then the body plays in every
+ * play mode what the keyframe player has started (the start-up's "init") and then holds the
+ * standing pose "squat". Abstract: the one concrete player is TeamPlayer.
  *
  * init runs on the main thread before the agent's loops start; think runs on the think loop.
  */
@@ -34,17 +36,30 @@ public:
     bool init() override;
 
     /**
-     * A joint command with every joint speed 0, the head joints 0 and 1 included: the robot
-     * stands still. The behaviours that replace it come with a later issue.
+     * One decision: a bundle of the head command, then the body's command. The head command is a
+     * fresh head-control task's when the newest perception has vision, else the last head speeds
+     * again. The body finishes the keyframe chain that plays and then holds "squat", in every
+     * play mode until the play-mode handlers arrive (a later issue).
      */
     boost::shared_ptr<action::Action> think() override;
 
 protected:
     /**
-     * The command that puts the player at pos before a kick-off: the beam. The standing
-     * keyframes that go with it come with the keyframe player in a later issue.
+     * Puts the player at pos before a kick-off: empties the motion queue and starts the keyframe
+     * chain "init". Farther than 0.05 m (across the field) from pos by the last vision, the
+     * result is the beam and then the "init" command; closer, only the command of "squat" (no
+     * beam).
      */
     boost::shared_ptr<action::Action> beamAndInit(const math::TVector<float, 3>& pos);
+
+    /** The head command of the cycle. */
+    boost::shared_ptr<action::Action> headCommand();
+
+    /** The keyframe chain that plays, and once it has ended the standing pose "squat". */
+    boost::shared_ptr<action::Action> holdSquat();
+
+    /** The root of all motion: its queue is the player's motion queue. Open-ended, no parent. */
+    task::Task mTask{-1, nullptr};
 };
 
 }  // namespace soccer

@@ -11,11 +11,11 @@ namespace soccer {
  * the player's the wait for the uniform number and the beam to the formation's place.
  *
  * The play-mode handlers of the team's roles come with a later issue; until then it plays as
- * the player does (standing still). Built on the main thread; think runs on the think loop.
+ * the player does (it stands and looks). Built on the main thread; think runs on the think loop.
  */
 class TeamPlayer : public Player, public Singleton<TeamPlayer> {
 public:
-    /** Prints nothing and loads nothing. */
+    /** Prints nothing and loads nothing; the keyframe player loads its files when the beam first asks it. */
     TeamPlayer();
     ~TeamPlayer() override;
 

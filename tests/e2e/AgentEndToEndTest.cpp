@@ -66,10 +66,18 @@ std::string timeText(const std::string& message) {
     return text.str();
 }
 
-/** True for a command list that holds every joint still: one "(NAME 0)" list per effector, the head first. */
-bool isStandStill(const std::string& command) {
-    return std::regex_match(command, std::regex(R"((\([a-z0-9]+ 0\))+)")) &&
-           command.rfind("(he1 0)(he2 0)", 0) == 0;
+/** True for joint speed lists only: "(NAME SPEED)" lists, one per effector and more. */
+bool isJointCommand(const std::string& command) {
+    return std::regex_match(command, std::regex(R"((\([a-z0-9]+ -?[0-9.e+-]+\))+)"));
+}
+
+/**
+ * True for the command of a decision cycle: the head command first (both head joints, every body
+ * joint at 0), then the standing keyframes' body speeds.
+ */
+bool isHeadThenBody(const std::string& command) {
+    return isJointCommand(command) &&
+           std::regex_search(command, std::regex(R"(^\(he1 [^)]+\)\(he2 [^)]+\)(\(([rl][al]e[0-9]) 0\))+\(rae1 )"));
 }
 
 double millisecondsSince(Clock::time_point start) {
@@ -120,7 +128,8 @@ protected:
 
     /**
      * The start-up exchange: the scene request, the first perception and the init command, a
-     * message without and one with the uniform number, then the beam and nothing before it.
+     * message without and one with the uniform number, then the beam with the start-up
+     * keyframes' body speeds, and nothing before it.
      */
     void joinGame(FakeServer& server, const AgentProcess& agent) {
         ASSERT_TRUE(server.accept(kStartTimeout)) << agent.err();
@@ -135,7 +144,9 @@ protected:
         ASSERT_TRUE(server.sendFrame(mLines[2]));
         const std::optional<std::string> beam = server.receiveFrame(kFrameTimeout);
         ASSERT_TRUE(beam) << agent.err();
-        EXPECT_EQ(*beam, projectBeam());
+        const std::string expected = projectBeam();
+        EXPECT_EQ(beam->substr(0, expected.size()), expected);
+        EXPECT_TRUE(isJointCommand(beam->substr(expected.size()))) << *beam;
     }
 
     /**
@@ -181,7 +192,7 @@ TEST_F(AgentEndToEndTest, JoinsThenAnswersEveryPerceptionTenMillisecondsLaterUnt
         const std::optional<std::string> command = server.receiveFrame(kFrameTimeout);
         ASSERT_TRUE(command) << "no command for line " << line + 1 << "\n" << agent.err();
         delays.push_back(millisecondsSince(start));
-        EXPECT_TRUE(isStandStill(*command)) << *command;
+        EXPECT_TRUE(isHeadThenBody(*command)) << *command;
     }
     EXPECT_FALSE(server.receiveFrame(300ms)) << "a command without a perception";
 

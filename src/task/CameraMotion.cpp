@@ -1,0 +1,139 @@
+#include "task/CameraMotion.h"
+
+#include <cmath>
+
+#include <boost/make_shared.hpp>
+
+#include "core/action/JointAction.h"
+#include "core/worldmodel/WorldModel.h"
+
+namespace task {
+namespace {
+
+constexpr unsigned int kPan = 0;
+constexpr unsigned int kTilt = 1;
+
+/** The number of static flags (corner flags and goal posts) the vision shows; no set is built. */
+std::size_t countStaticFlags(const perception::Vision& vision) {
+    std::size_t flags = 0;
+    for (const auto& entry : vision.mObjectPol) {
+        if (perception::Vision::isStaticFlag(entry.first))
+            ++flags;
+    }
+    return flags;
+}
+
+}  // namespace
+
+int CameraMotion::mLostBallCycles = 0;
+
+CameraMotion::CameraMotion(Task* parent) : Task(-1, parent) {}
+
+Task::ActionPtr CameraMotion::perform() {
+    core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const perception::Perception& newest = wm.newest();
+    const perception::Vision* vision = newest.mVision.get();
+    const bool ball = vision && vision->canISeeBall();
+    const std::size_t flags = vision ? countStaticFlags(*vision) : 0;
+
+    if (!ball) {
+        if (mLostBallCycles <= 9) {
+            ++mLostBallCycles;
+            return searchBallAfterGreat();
+        }
+        mLostBallCycles = 100;
+        return searchBall();
+    }
+    if (flags >= 2) {
+        mLostBallCycles = 0;
+        wm.mHeadPanSpeed = 0;
+        wm.mHeadTiltSpeed = 0;
+        const boost::shared_ptr<action::JointAction> still = boost::make_shared<action::JointAction>();
+        still->set4Search(kPan, 0);
+        still->set4Search(kTilt, 0);
+        return still;
+    }
+    mLostBallCycles = 100;
+    if (newest.mTime.mNow - wm.mLastVisionTime >= 3.0f)
+        return searchFlags();
+    return stickToBall();
+}
+
+boost::shared_ptr<action::JointAction> CameraMotion::searchBallAfterGreat() {
+    core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const float pan = wm.mBallPolar[1] < 0 ? -500.0f : 500.0f;
+    const float tilt = wm.mBallPolar[2] < 0 ? -500.0f : 500.0f;
+    const boost::shared_ptr<action::JointAction> action = boost::make_shared<action::JointAction>();
+    action->set4Search(kPan, pan);
+    action->set4Search(kTilt, tilt);
+    wm.mHeadPanSpeed = pan;
+    wm.mHeadTiltSpeed = tilt;
+    return action;
+}
+
+boost::shared_ptr<action::JointAction> CameraMotion::stickToBall() {
+    core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const float h = wm.mBallPolar[1];
+    const float v = wm.mBallPolar[2];
+    const float pan = h > 10 ? 100.0f : (h < -10 ? -100.0f : 0.0f);
+    const float tilt = v > -10 ? 100.0f : (v < -30 ? -100.0f : 0.0f);
+    const boost::shared_ptr<action::JointAction> action = boost::make_shared<action::JointAction>();
+    action->set4Search(kPan, pan);
+    action->set4Search(kTilt, tilt);
+    wm.mHeadPanSpeed = pan;
+    wm.mHeadTiltSpeed = tilt;
+    return action;
+}
+
+boost::shared_ptr<action::JointAction> CameraMotion::searchBall() {
+    core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const perception::Perception& newest = wm.newest();
+    const float now = newest.mTime.mNow;
+    const float p = newest.mJointPerception.jointAng(kPan);
+    const float t = newest.mJointPerception.jointAng(kTilt);
+    const bool positive = wm.mBallSearchDirection;
+    // The reversal shows from the next cycle on; the pause keeps one overshoot from flipping twice.
+    if (std::fabs(p) > 119 && now - wm.mBallSearchTurnTime > 0.08f) {
+        wm.mBallSearchDirection = !positive;
+        wm.mBallSearchTurnTime = now;
+    }
+    const boost::shared_ptr<action::JointAction> action = boost::make_shared<action::JointAction>();
+    const float pan = positive ? kBallSweepSpeed : -kBallSweepSpeed;
+    action->set4Search(kPan, pan);
+    wm.mHeadPanSpeed = pan;
+    if (t > 30) {
+        action->set4Search(kTilt, -150);
+        wm.mHeadTiltSpeed = -150;
+    }
+    return action;
+}
+
+boost::shared_ptr<action::JointAction> CameraMotion::searchFlags() {
+    core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const perception::JointPerception& joints = wm.newest().mJointPerception;
+    const float p = joints.jointAng(kPan);
+    const float t = joints.jointAng(kTilt);
+    const boost::shared_ptr<action::JointAction> action = boost::make_shared<action::JointAction>();
+    if (t <= -7 || t >= 7) {
+        // Level the head first; the sweep will start away from the centre on the side the head is on.
+        wm.mFlagSearchDirection = p >= 0;
+        const float tilt = t <= -7 ? 500.0f : -500.0f;
+        action->set4Search(kTilt, tilt);
+        action->set4Search(kPan, 0);
+        wm.mHeadTiltSpeed = tilt;
+        wm.mHeadPanSpeed = 0;
+        return action;
+    }
+    action->set4Search(kTilt, 0);
+    wm.mHeadTiltSpeed = 0;
+    if (p < -70)
+        wm.mFlagSearchDirection = true;
+    else if (p > 70)
+        wm.mFlagSearchDirection = false;
+    const float pan = wm.mFlagSearchDirection ? 500.0f : -500.0f;
+    action->set4Search(kPan, pan);
+    wm.mHeadPanSpeed = pan;
+    return action;
+}
+
+}  // namespace task

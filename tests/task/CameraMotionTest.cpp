@@ -1,0 +1,224 @@
+// Head control: the mode each view leads to, and the head speeds each mode chooses, from hand-made
+// visions and head joint angles.
+
+#include <cmath>
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "core/action/JointAction.h"
+#include "support/MotionClock.h"
+#include "task/CameraMotion.h"
+
+namespace {
+
+using perception::Vision;
+using task::CameraMotion;
+
+constexpr Vision::FID kFlags[] = {Vision::F1L, Vision::F2L, Vision::G1R, Vision::G2R};
+
+class CameraMotionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CameraMotion::mLostBallCycles = 0;
+        core::WorldModel& wm = mClock.worldModel();
+        wm.mHeadPanSpeed = wm.mHeadTiltSpeed = 0;
+        wm.mBallSearchDirection = wm.mFlagSearchDirection = false;
+        wm.mBallSearchTurnTime = 0;
+        wm.mLastVisionTime = 0;
+    }
+
+    /** The newest perception at t: a vision with the ball (or not) and that many flags, the head at pan and tilt. */
+    perception::Perception& view(float t, bool ball, int flags, float pan = 0, float tilt = 0) {
+        perception::Perception& p = mClock.at(t);
+        p.mVision = boost::make_shared<Vision>();
+        if (ball)
+            p.mVision->mObjectPol[Vision::B] = math::Vector3f(2, 0, -20);
+        for (int i = 0; i < flags; ++i)
+            p.mVision->mObjectPol[kFlags[i]] = math::Vector3f(5, 10, 0);
+        p.mJointPerception.mJoints[0].mAngle = pan;
+        p.mJointPerception.mJoints[1].mAngle = tilt;
+        return p;
+    }
+
+    /** The head speeds of the cycle's command, degrees per second; NaN for a joint without an entry. */
+    struct Head {
+        float pan;
+        float tilt;
+    };
+    static Head head(const task::Task::ActionPtr& action) {
+        const auto& speeds = dynamic_cast<const action::JointAction&>(*action).mJointSpeeds;
+        auto deg = [&](unsigned int id) {
+            const auto it = speeds.find(id);
+            return it == speeds.end() ? NAN : static_cast<float>(it->second * 180.0 / M_PI);
+        };
+        return {deg(0), deg(1)};
+    }
+
+    static Head perform() {
+        CameraMotion camera(nullptr);
+        return head(camera.perform());
+    }
+
+    testsupport::MotionClock mClock;
+};
+
+TEST_F(CameraMotionTest, BallAndTwoFlagsHoldTheHeadStill) {
+    mClock.worldModel().mHeadPanSpeed = 500;
+    CameraMotion::mLostBallCycles = 100;
+    view(5, true, 2);
+    const Head h = perform();
+    EXPECT_FLOAT_EQ(h.pan, 0);
+    EXPECT_FLOAT_EQ(h.tilt, 0);
+    EXPECT_FLOAT_EQ(mClock.worldModel().mHeadPanSpeed, 0);
+    EXPECT_FLOAT_EQ(mClock.worldModel().mHeadTiltSpeed, 0);
+    EXPECT_EQ(CameraMotion::mLostBallCycles, 0);
+}
+
+TEST_F(CameraMotionTest, BallWithFewFlagsFollowsTheBallUntilThreeSecondsWithoutLocalising) {
+    const struct {
+        float sinceVision;
+        float pan;
+        float tilt;
+    } cases[] = {
+        {2.99f, 0, 0},      // ball at 0 across, -20 up: inside the window
+        {3.0f, 500, 0},     // head level: sweep for flags, pan positive (direction reset from p >= 0 earlier)
+    };
+    for (const auto& c : cases) {
+        mClock.worldModel().mLastVisionTime = 10;
+        mClock.worldModel().mBallPolar = math::Vector3f(2, 0, -20);
+        mClock.worldModel().mFlagSearchDirection = true;
+        view(10 + c.sinceVision, true, 1);
+        const Head h = perform();
+        EXPECT_FLOAT_EQ(h.pan, c.pan) << c.sinceVision;
+        EXPECT_FLOAT_EQ(h.tilt, c.tilt) << c.sinceVision;
+        EXPECT_EQ(CameraMotion::mLostBallCycles, 100);
+    }
+}
+
+TEST_F(CameraMotionTest, TenCyclesTurnBackToTheLastBallThenTheSweepBegins) {
+    mClock.worldModel().mBallPolar = math::Vector3f(3, -25, 5);
+    for (int cycle = 1; cycle <= 10; ++cycle) {
+        view(cycle * 0.02f, false, 4);
+        const Head h = perform();
+        EXPECT_FLOAT_EQ(h.pan, -500) << cycle;
+        EXPECT_FLOAT_EQ(h.tilt, 500) << cycle;
+    }
+    view(0.22f, false, 4);
+    const Head h = perform();
+    EXPECT_FLOAT_EQ(std::fabs(h.pan), CameraMotion::kBallSweepSpeed);
+    EXPECT_EQ(CameraMotion::mLostBallCycles, 100);
+    // A perception without vision counts as no ball as well.
+    mClock.at(0.24f);
+    EXPECT_FLOAT_EQ(std::fabs(perform().pan), CameraMotion::kBallSweepSpeed);
+}
+
+TEST_F(CameraMotionTest, TurnBackGoesPositiveForABallStraightAhead) {
+    mClock.worldModel().mBallPolar = math::Vector3f(3, 0, -0.5f);
+    view(1, false, 0);
+    const Head h = perform();
+    EXPECT_FLOAT_EQ(h.pan, 500);
+    EXPECT_FLOAT_EQ(h.tilt, -500);
+    EXPECT_FLOAT_EQ(mClock.worldModel().mHeadPanSpeed, 500);
+    EXPECT_FLOAT_EQ(mClock.worldModel().mHeadTiltSpeed, -500);
+}
+
+TEST_F(CameraMotionTest, FollowingKeepsTheBallInTheWindow) {
+    const struct {
+        float h;
+        float v;
+        float pan;
+        float tilt;
+    } cases[] = {
+        {5, -20, 0, 0}, {5, -35, 0, -100}, {15, -5, 100, 100}, {-15, -20, -100, 0},
+        {10, -10, 0, 0}, {-10, -30, 0, 0},
+    };
+    for (const auto& c : cases) {
+        mClock.worldModel().mBallPolar = math::Vector3f(2, c.h, c.v);
+        CameraMotion camera(nullptr);
+        const Head h = head(camera.stickToBall());
+        EXPECT_FLOAT_EQ(h.pan, c.pan) << c.h << " " << c.v;
+        EXPECT_FLOAT_EQ(h.tilt, c.tilt) << c.h << " " << c.v;
+        EXPECT_FLOAT_EQ(mClock.worldModel().mHeadPanSpeed, c.pan);
+        EXPECT_FLOAT_EQ(mClock.worldModel().mHeadTiltSpeed, c.tilt);
+    }
+}
+
+TEST_F(CameraMotionTest, BallSweepReversesBeyondItsStopsAtMostOncePerPause) {
+    const struct {
+        const char* what;
+        float pan;
+        float sinceTurn;
+        bool reversed;
+    } cases[] = {
+        {"turned last 0.05 s ago", 120, 0.05f, false},
+        {"turned last 0.1 s ago", 120, 0.1f, true},
+        {"the other stop", -120, 0.1f, true},
+        {"within the stops", 100, 1, false},
+    };
+    for (const auto& c : cases) {
+        core::WorldModel& wm = mClock.worldModel();
+        wm.mBallSearchDirection = true;
+        wm.mBallSearchTurnTime = 20 - c.sinceTurn;
+        view(20, false, 0, c.pan, 0);
+        CameraMotion camera(nullptr);
+        const Head h = head(camera.searchBall());
+        // This cycle still turns the way it went; a reversal shows from the next one.
+        EXPECT_FLOAT_EQ(h.pan, CameraMotion::kBallSweepSpeed) << c.what;
+        EXPECT_EQ(wm.mBallSearchDirection, !c.reversed) << c.what;
+        EXPECT_FLOAT_EQ(wm.mBallSearchTurnTime, c.reversed ? 20 : 20 - c.sinceTurn) << c.what;
+    }
+}
+
+TEST_F(CameraMotionTest, BallSweepTiltsDownOnlyFromAboveThirtyDegrees) {
+    const struct {
+        float tilt;
+        bool entry;
+    } cases[] = {{30, false}, {30.5f, true}, {-40, false}};
+    for (const auto& c : cases) {
+        mClock.worldModel().mHeadTiltSpeed = 77;
+        view(20, false, 0, 0, c.tilt);
+        CameraMotion camera(nullptr);
+        const Head h = head(camera.searchBall());
+        if (c.entry) {
+            EXPECT_FLOAT_EQ(h.tilt, -150) << c.tilt;
+            EXPECT_FLOAT_EQ(mClock.worldModel().mHeadTiltSpeed, -150);
+        } else {
+            EXPECT_TRUE(std::isnan(h.tilt)) << c.tilt;
+            EXPECT_FLOAT_EQ(mClock.worldModel().mHeadTiltSpeed, 77);
+        }
+    }
+}
+
+TEST_F(CameraMotionTest, FlagSearchLevelsTheHeadThenSweepsBetweenSeventyDegrees) {
+    const struct {
+        const char* what;
+        float pan;
+        float tilt;
+        bool directionBefore;
+        float expectPan;
+        float expectTilt;
+        bool directionAfter;
+    } cases[] = {
+        {"low head, turned left", 10, -7, false, 0, 500, true},
+        {"high head, turned right", -10, 7, true, 0, -500, false},
+        {"level, beyond the right end", -71, 0, false, 500, 0, true},
+        {"level, beyond the left end", 71, 6.9f, true, -500, 0, false},
+        {"level, between the ends", 30, 0, true, 500, 0, true},
+        {"level, between the ends, the other way", 30, -6.9f, false, -500, 0, false},
+    };
+    for (const auto& c : cases) {
+        core::WorldModel& wm = mClock.worldModel();
+        wm.mFlagSearchDirection = c.directionBefore;
+        view(20, true, 0, c.pan, c.tilt);
+        CameraMotion camera(nullptr);
+        const Head h = head(camera.searchFlags());
+        EXPECT_FLOAT_EQ(h.pan, c.expectPan) << c.what;
+        EXPECT_FLOAT_EQ(h.tilt, c.expectTilt) << c.what;
+        EXPECT_EQ(wm.mFlagSearchDirection, c.directionAfter) << c.what;
+        EXPECT_FLOAT_EQ(wm.mHeadPanSpeed, c.expectPan) << c.what;
+        EXPECT_FLOAT_EQ(wm.mHeadTiltSpeed, c.expectTilt) << c.what;
+    }
+}
+
+}  // namespace
