@@ -60,6 +60,7 @@ std::optional<SelfLocalization::BodyCamera> CameraFromBody::find(const Humanoid&
     const Vector3f ground = (torso * *foot).transform(humanoid.getFootSupportBias(support == Humanoid::LFOOT));
     SelfLocalization::BodyCamera result;
     result.levelRotation = camera.rot();
+    result.torsoLevelRotation = level;
     result.height = camera.pos().z() - ground.z();
     if (!math::isFinite(camera) || !std::isfinite(result.height))
         return std::nullopt;

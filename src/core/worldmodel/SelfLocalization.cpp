@@ -13,6 +13,7 @@ namespace {
 
 using Vector3d = math::TVector<double, 3>;
 using Matrix3d = math::TMatrix<double, 3, 3>;
+using Vector2d = math::TVector<double, 2>;
 using Vision = perception::Vision;
 
 /** Below this the flags count as lying on one line seen from above, and two y as equal. */
@@ -80,6 +81,13 @@ math::Vector3f limitSpeed(math::Vector3f v) {
     return v;
 }
 
+bool isFiniteMatrix(const math::Matrix3f& m) {
+    for (std::size_t k = 0; k < 9; ++k)
+        if (!std::isfinite(m[k]))
+            return false;
+    return true;
+}
+
 /** The entry of fid, or zero when the map lacks it. */
 const math::Vector3f& reading(const std::map<Vision::FID, math::Vector3f>& readings, Vision::FID fid) {
     static const math::Vector3f zero;
@@ -116,12 +124,30 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
 
     // The fixes of a robot at rest are of one place; any movement starts the average again.
     const bool resting = in.body && in.still;
-    if (!resting)
+    if (!resting) {
         mRestingFix.reset();
+        mYawSum = Vector2d();
+    }
 
     // Two flags that fix nothing count as too few.
     if (n <= 1 || (n == 2 && !fix)) {
-        state.mDeadReckoningPos = calMyGlobalPosByInte(in.bodyAngles, in.acc, state);
+        if (resting) {
+            // Nothing moves the robot over the ground: the place of the last fix or step holds.
+            if (state.mIntegrationCount == 0)
+                mIntePos = state.mMyVisionPos;
+            mInteVel = Vector3f();
+            state.mMyVel = Vector3f();
+            ++state.mIntegrationCount;
+            state.mDeadReckoningPos = mIntePos;
+        } else if (in.body) {
+            // The tilt from the body; the yaw, which only turns the horizontal acceleration,
+            // from the last fix, or the body angles before one.
+            const float yaw = mBodyYaw ? *mBodyYaw : in.bodyAngles[2];
+            state.mDeadReckoningPos = calMyGlobalPosByInte(
+                math::TransMatrix<float>::rotZ(yaw) * in.body->torsoLevelRotation, in.acc, state);
+        } else {
+            state.mDeadReckoningPos = calMyGlobalPosByInte(in.bodyAngles, in.acc, state);
+        }
         if (in.body)
             state.mDeadReckoningPos.z() = height;
         if (in.vision)
@@ -132,8 +158,10 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             p.z() = height;
         const Vector3f fromBelief = p - state.mDeadReckoningPos;
         const bool jump = std::hypot(fromBelief.x(), fromBelief.y()) > kJumpDistance;
-        if (jump)
+        if (jump) {
             mRestingFix.reset();
+            mYawSum = Vector2d();
+        }
         if (resting) {
             const RestingFix::Vector2d average =
                 mRestingFix.add(RestingFix::Vector2d(p.x(), p.y()), fixInformation(*in.vision, p));
@@ -141,13 +169,19 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             p.y() = static_cast<float>(average.y());
         }
         const float interval = in.time - mLastFixTime;
-        if (!mHaveFix || jump) {
-            // A new start: nothing moved the robot there at any speed it has.
+        if (!mHaveFix || jump || resting) {
+            // A new start: nothing moved the robot there at any speed it has; or it stands, and
+            // the difference of two fixes is their noise (0.7 m/s for fixes 0.06 s apart that
+            // err by 3 cm).
             state.mMyVel = Vector3f();
         } else if (interval > kMinVelocityInterval) {
+            // The difference of two fixes 0.06 s apart errs by 0.7 m/s when each errs by 3 cm:
+            // it is smoothed over about kVelocitySmoothing, which a walk's speed outlasts.
             const Vector3f velocity = (p - state.mMyVisionPos) / interval;
-            if (math::isFinite(velocity))
-                state.mMyVel = limitSpeed(velocity);
+            const float share = interval / (interval + kVelocitySmoothing);
+            const Vector3f smoothed = state.mMyVel + (velocity - state.mMyVel) * share;
+            if (math::isFinite(smoothed))
+                state.mMyVel = limitSpeed(smoothed);
         }
         state.mIntegrationCount = 0;
         state.mDeadReckoningPos = p;
@@ -159,7 +193,10 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
                 calcVisionSensorRotation(p, *in.vision, flags[0], flags[1], flags[2]);
             if (rotation) {
                 if (in.body && hasHeading(*rotation) && hasHeading(in.body->levelRotation)) {
-                    mBodyYaw = math::normalizeAngle(headingOf(*rotation) - headingOf(in.body->levelRotation));
+                    if (!mBodyYaw || in.headSteady)
+                        mBodyYaw = restingYaw(
+                            math::normalizeAngle(headingOf(*rotation) - headingOf(in.body->levelRotation)),
+                            resting);
                 } else {
                     // Without the body's frame vision's rotation stands alone; the level frame's
                     // yaw of an earlier fix may be stale by now.
@@ -178,6 +215,20 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             state.mVisionSensorRotation = math::TransMatrix<float>::rotZ(*mBodyYaw) * in.body->levelRotation;
     }
     state.mMyHeading = headingOf(state.mVisionSensorRotation);
+}
+
+float SelfLocalization::restingYaw(float yaw, bool resting) {
+    if (!resting)
+        return yaw;
+    // The mean direction of the faded unit vectors: the yaw's wrap at 180 degrees does not matter.
+    const double radians = static_cast<double>(yaw) * math::kPi / 180.0;
+    const Vector2d unit(std::cos(radians), std::sin(radians));
+    // A yaw far from the average is a turn the body did not notice (the trainer's): a new start.
+    const double length = mYawSum.length();
+    if (length > 0 && unit.dot(mYawSum) / length < std::cos(kYawGate * math::kPi / 180.0))
+        mYawSum = Vector2d();
+    mYawSum = mYawSum * RestingFix::kFading + unit;
+    return static_cast<float>(std::atan2(mYawSum.y(), mYawSum.x()) * 180.0 / math::kPi);
 }
 
 bool SelfLocalization::isOnField(const Vector3f& pos) {
@@ -502,14 +553,18 @@ std::optional<SelfLocalization::Matrix3f> SelfLocalization::calcVisionSensorRota
 SelfLocalization::Vector3f SelfLocalization::calMyGlobalPosByInte(const Vector3f& bodyAngles,
                                                                   const Vector3f& acc,
                                                                   LocalizationState& state) {
+    using Trans = math::TransMatrix<float>;
+    return calMyGlobalPosByInte(
+        Trans::rotZ(bodyAngles[2]) * Trans::rotY(bodyAngles[1]) * Trans::rotX(bodyAngles[0]), acc, state);
+}
+
+SelfLocalization::Vector3f SelfLocalization::calMyGlobalPosByInte(const Matrix3f& r, const Vector3f& acc,
+                                                                  LocalizationState& state) {
     if (state.mIntegrationCount == 0) {
         mInteVel = limitSpeed(state.mMyVel);
         mIntePos = state.mMyVisionPos;
     }
-    if (math::isFinite(bodyAngles) && math::isFinite(acc)) {
-        using Trans = math::TransMatrix<float>;
-        const Matrix3f r =
-            Trans::rotZ(bodyAngles[2]) * Trans::rotY(bodyAngles[1]) * Trans::rotX(bodyAngles[0]);
+    if (isFiniteMatrix(r) && math::isFinite(acc)) {
         const Vector3f w = r * acc - Vector3f(0.0f, 0.0f, kGravity);
         const Vector3f vel = limitSpeed(mInteVel + w * kStep);
         Vector3f pos = mIntePos;

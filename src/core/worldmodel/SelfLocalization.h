@@ -55,6 +55,8 @@ public:
     static constexpr float kGravity = 9.81f;
     /** Camera height per unit of the accelerometer's vertical reading over gravity, m. */
     static constexpr float kHeightScale = 0.6f;
+    /** The time over which the velocity of successive fixes is smoothed, s. */
+    static constexpr float kVelocitySmoothing = 0.3f;
     /** Two fixes closer in time than this give no velocity, s. */
     static constexpr float kMinVelocityInterval = 0.03f;
     /**
@@ -82,6 +84,8 @@ public:
     struct BodyCamera {
         Matrix3f levelRotation = Matrix3f::identity();
         float height = kCameraHeight;
+        /** The torso's rotation in the same level frame: its tilt. */
+        Matrix3f torsoLevelRotation = Matrix3f::identity();
     };
 
     /** What one localisation step reads of the world model for the newest perception. */
@@ -101,7 +105,21 @@ public:
          * gravity, head and feet where they were relative to the torso.
          */
         bool still = false;
+        /**
+         * The head turned by less than kSteadyHeadTurn relative to the torso since the previous
+         * perception.
+         */
+        bool headSteady = true;
     };
+
+    /**
+     * A fix turns the body's level frame to its heading only while the head turns less than this
+     * per cycle, degrees: the server's vision and joint angles of one message are not of quite
+     * the same moment, and at the head's top speed (7 degrees a cycle) the heading of a fix
+     * differs from the joints' by up to 4 degrees. The torso, whose yaw the level frame keeps,
+     * does not turn with the head.
+     */
+    static constexpr float kSteadyHeadTurn = 1.0f;
 
     /**
      * One localisation step, as the world model's own-body update does it before forward
@@ -114,6 +132,13 @@ public:
      * (RestingFix). Without a vision the camera x and y stay. With the body's camera, the height
      * is the body's and the rotation the body's turned to the last heading by vision, on every
      * call. mMyHeading is derived from the rotation at the end.
+     *
+     * A body at rest on its feet does not move over the ground: its fixes give no velocity, and
+     * dead reckoning holds its place; the yaw of its fixes is averaged like their x and y. With
+     * the body's camera, dead reckoning takes the torso's tilt from the body (and its yaw from the
+     * last fix) rather than from the body angles, which follow a fix's rotation that the head may
+     * have turned away from since. Otherwise the velocity of successive fixes is smoothed over
+     * kVelocitySmoothing.
      */
     void localization(const Input& in, LocalizationState& state);
 
@@ -223,6 +248,9 @@ public:
      * position; a reading or angle that is not finite leaves it where it was.
      */
     Vector3f calMyGlobalPosByInte(const Vector3f& bodyAngles, const Vector3f& acc, LocalizationState& state);
+    /** The same step with the torso's rotation in the field frame given. */
+    Vector3f calMyGlobalPosByInte(const Matrix3f& torsoRotation, const Vector3f& acc,
+                                  LocalizationState& state);
 
 private:
     /** Dead-reckoning velocity and position between calls. */
@@ -238,6 +266,18 @@ private:
     std::optional<float> mBodyYaw;
     /** The fixes since the body came to rest. */
     RestingFix mRestingFix;
+    /** The faded sum of the unit vectors of the level frame's yaw by the fixes since then. */
+    math::TVector<double, 2> mYawSum;
+
+    /**
+     * The level frame's yaw by a fix, averaged with those of the fixes since the body came to
+     * rest when it is at rest (older ones fading as RestingFix's do): with the head looking down
+     * at the ball, the flags stand near the top of the view and one fix's yaw errs by up to 2.5
+     * degrees.
+     */
+    float restingYaw(float yaw, bool resting);
+    /** A fix's yaw this far from the average starts it again, degrees: ten times one fix's error. */
+    static constexpr double kYawGate = 20.0;
 };
 
 }  // namespace core

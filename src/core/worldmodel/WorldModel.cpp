@@ -139,6 +139,7 @@ void WorldModel::restartHistory() {
     // A time of the old clock means nothing on the new one, nor does a body seen on it.
     mLastVisionTime = 0;
     mStillPoints.reset();
+    mLastHeadRotation.reset();
 }
 
 float WorldModel::getAverageStepTime() const {

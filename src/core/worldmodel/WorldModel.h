@@ -299,7 +299,9 @@ private:
      * Whether the body has not moved since the previous perception into mBodyStill: gyro rates
      * below kStillTurnRate, the accelerometer reading gravity alone (within
      * CameraFromBody::kRestTolerance), head and feet within kStillDrift of where they were
-     * relative to the torso. False on the first update and without a body model.
+     * relative to the torso. False on the first update and without a body model. Also whether the
+     * head turned less than SelfLocalization::kSteadyHeadTurn relative to the torso, into
+     * mHeadSteady.
      */
     void updateStillness(const Humanoid* humanoid);
     /** The camera by the body (CameraFromBody) into mBodyCamera; none while no foot bears weight. */
@@ -348,6 +350,10 @@ private:
     bool mBodyStill = false;
     /** Head, left and right foot relative to the torso in the previous perception; none without. */
     std::optional<std::array<Vector3f, 3>> mStillPoints;
+    /** The head's rotation relative to the torso in the previous perception; none without. */
+    std::optional<Matrix3f> mLastHeadRotation;
+    /** The head turned less than SelfLocalization::kSteadyHeadTurn since the previous perception. */
+    bool mHeadSteady = false;
 };
 
 }  // namespace core

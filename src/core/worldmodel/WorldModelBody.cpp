@@ -120,6 +120,22 @@ void WorldModel::updateStillness(const Humanoid* humanoid) {
                 points.reset();
         }
     }
+    // The head's turn since the previous perception: the angle of the relative rotation.
+    const TransMatrixf* head =
+        humanoid ? findIn(mBodyFrameTrans, humanoid->getBoneId(Humanoid::HEAD)) : nullptr;
+    mHeadSteady = false;
+    if (head && math::isFinite(*head)) {
+        if (mLastHeadRotation) {
+            const Matrix3f turn = mLastHeadRotation->transposed() * head->rot();
+            const float cosine =
+                std::clamp((turn(0, 0) + turn(1, 1) + turn(2, 2) - 1.0f) / 2.0f, -1.0f, 1.0f);
+            mHeadSteady = std::acos(cosine) * 180.0f / static_cast<float>(math::kPi) <
+                          SelfLocalization::kSteadyHeadTurn;
+        }
+        mLastHeadRotation = head->rot();
+    } else {
+        mLastHeadRotation.reset();
+    }
     bool still = points && mStillPoints;
     for (std::size_t i = 0; i < 3 && still; ++i)
         still = ((*points)[i] - (*mStillPoints)[i]).length() < kStillDrift;

@@ -18,6 +18,7 @@ void WorldModel::localization() {
     in.acc = newestAcceleration();
     in.body = mBodyCamera;
     in.still = mBodyStill;
+    in.headSteady = mHeadSteady;
     mSelfLocalization.localization(in, *this);
 }
 

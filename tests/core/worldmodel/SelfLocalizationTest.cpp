@@ -264,8 +264,27 @@ TEST(SelfLocalizationTest, VelocityComesFromFixesMoreThanThreeHundredthsApart) {
         const Vector3f kept(0.1f, 0.2f, 0.0f);
         state.mMyVel = kept;
         step(localization, state, &after, 10.0f + c.interval);
-        const Vector3f expected = c.measured ? (second - first) / c.interval : kept;
-        expectNear(state.mMyVel, expected, 0.05f, "interval " + std::to_string(c.interval));
+        // The difference of the fixes is smoothed into the velocity held.
+        const float share = c.interval / (c.interval + SelfLocalization::kVelocitySmoothing);
+        const Vector3f expected = c.measured ? kept + ((second - first) / c.interval - kept) * share : kept;
+        expectNear(state.mMyVel, expected, 0.01f, "interval " + std::to_string(c.interval));
+    }
+}
+
+TEST(SelfLocalizationTest, TheVelocityOfAWalkOutlastsTheNoiseOfItsFixes) {
+    // A walk at 0.5 m/s along x, every fix 3 cm to the one side or the other of the camera: the
+    // difference of two fixes swings by 1 m/s, the velocity held stays near the walk's.
+    const std::initializer_list<Vision::FID> flags = {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R};
+    SelfLocalization localization;
+    LocalizationState state;
+    for (int i = 0; i < 40; ++i) {
+        const Vector3f seenAt(-3.0f + 0.5f * 0.06f * i, 1.0f + (i % 2 == 0 ? 0.03f : -0.03f), 0.54f);
+        const Vision vision = seenFrom(seenAt, cameraRotation(0), flags);
+        step(localization, state, &vision, 1.0f + 0.06f * i);
+        if (i >= 20) {
+            EXPECT_NEAR(state.mMyVel.x(), 0.5f, 0.1f) << "fix " << i;
+            EXPECT_NEAR(state.mMyVel.y(), 0.0f, 0.2f) << "fix " << i;
+        }
     }
 }
 
@@ -412,7 +431,10 @@ TEST(SelfLocalizationTest, AJumpRestartsTheEstimateInsteadOfGivingAVelocity) {
         Vector3f velocity;
     };
     const Case cases[] = {
-        {"a step", start + Vector3f(0.03f, 0.0f, 0.0f), {0.5f, 0.0f, 0.0f}},
+        // 0.5 m/s, the first of a walk's differences smoothed into the velocity held (0 before).
+        {"a step",
+         start + Vector3f(0.03f, 0.0f, 0.0f),
+         {0.5f * 0.06f / (0.06f + SelfLocalization::kVelocitySmoothing), 0.0f, 0.0f}},
         {"the trainer moves it 10 m", start + Vector3f(10.0f, -1.0f, 0.0f), {}},
         {"a beam across the half", start + Vector3f(2.0f, 3.0f, 0.0f), {}},
     };
@@ -668,5 +690,98 @@ TEST(SelfLocalizationTest, ARestingRobotMovedUnnoticedTakesItsNewPlace) {
             expectNear(state.mMyVisionPos, i < c.visions ? start : start + c.shift, 2e-3f,
                        what + ", vision " + std::to_string(i));
         }
+    }
+}
+
+TEST(SelfLocalizationTest, ABodyAtRestHoldsItsPlaceWhenNoFlagsAreInView) {
+    // Two fixes 3 cm apart (the noise of far flags) would give a velocity of 0.5 m/s; then the
+    // head looks at the ball at its feet and sees no flag for two seconds.
+    const std::initializer_list<Vision::FID> flags = {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R};
+    const Vector3f camera(-3.0f, 1.0f, 0.54f);
+    struct Case {
+        bool still;
+        float minMoved, maxMoved;
+    };
+    for (const Case& c : {Case{true, 0.0f, 1e-4f}, Case{false, 0.02f, 1.0f}}) {
+        SelfLocalization localization;
+        LocalizationState state;
+        const Vision first = seenFrom(camera, cameraRotation(0), flags);
+        const Vision second = seenFrom(camera + Vector3f(0.03f, 0.0f, 0.0f), cameraRotation(0), flags);
+        standingStep(localization, state, &first, 1.0f, c.still);
+        standingStep(localization, state, &second, 1.06f, c.still);
+        const Vector3f fixed = state.mMyVisionPos;
+        const Vision none;
+        for (int i = 1; i <= 100; ++i)
+            standingStep(localization, state, i % 3 == 0 ? &none : nullptr, 1.06f + 0.02f * i, c.still);
+        const float moved =
+            std::hypot(state.mMyVisionPos.x() - fixed.x(), state.mMyVisionPos.y() - fixed.y());
+        EXPECT_GE(moved, c.minMoved) << "still " << c.still;
+        EXPECT_LE(moved, c.maxMoved) << "still " << c.still;
+    }
+}
+
+TEST(SelfLocalizationTest, DeadReckoningTakesTheTorsosTiltFromTheBody) {
+    // The torso leans 10 degrees forward, as the standing stance holds it, and the accelerometer
+    // reads gravity in that frame. The body angles are stale (a fix's rotation the head has
+    // turned away from since): 30 degrees of pitch leave 5 m/s^2 of gravity as acceleration.
+    using Trans = math::TransMatrix<float>;
+    const Matrix3f lean = Trans::rotX(-10.0f);
+    const Vector3f acc = lean.transposed() * Vector3f(0.0f, 0.0f, 9.81f);
+    struct Case {
+        const char* what;
+        bool body;
+        float minMoved, maxMoved;
+    };
+    const Case cases[] = {
+        {"the tilt from the body", true, 0.0f, 0.01f},
+        {"the stale body angles alone", false, 0.5f, 100.0f},
+    };
+    for (const Case& c : cases) {
+        SelfLocalization localization;
+        LocalizationState state;
+        state.mMyVisionPos = Vector3f(-3.0f, 1.0f, 0.54f);
+        SelfLocalization::Input in;
+        in.acc = acc;
+        in.bodyAngles = Vector3f(0.0f, 30.0f, 0.0f);
+        if (c.body)
+            in.body = SelfLocalization::BodyCamera{cameraRotation(0, -10.0f), 0.5f, lean};
+        for (int i = 0; i < 50; ++i) {
+            in.time = 1.0f + 0.02f * i;
+            localization.localization(in, state);
+        }
+        const float moved =
+            std::hypot(state.mDeadReckoningPos.x() + 3.0f, state.mDeadReckoningPos.y() - 1.0f);
+        EXPECT_GE(moved, c.minMoved) << c.what;
+        EXPECT_LE(moved, c.maxMoved) << c.what;
+    }
+}
+
+TEST(SelfLocalizationTest, AFixWhileTheHeadTurnsKeepsTheTorsosYaw) {
+    // A first fix facing 10 degrees; the next vision shows the camera at 14 degrees while the
+    // body says the head has not turned: a fix taken while the head turns fast is off by the
+    // turn between the vision's moment and the joints', and the torso's yaw stays.
+    const std::initializer_list<Vision::FID> flags = {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R};
+    const Vector3f camera(-3.0f, 1.0f, 0.54f);
+    struct Case {
+        bool headSteady;
+        float heading;
+    };
+    for (const Case& c : {Case{false, 10.0f}, Case{true, 14.0f}}) {
+        SelfLocalization localization;
+        LocalizationState state;
+        SelfLocalization::Input in;
+        in.acc = kStill;
+        in.body = SelfLocalization::BodyCamera{cameraRotation(0), 0.54f};
+        const Vision first = seenFrom(camera, cameraRotation(10.0f), flags);
+        in.vision = &first;
+        in.time = 1.0f;
+        localization.localization(in, state);
+        ASSERT_NEAR(state.mMyHeading, 10.0f, 0.05f);
+        const Vision turned = seenFrom(camera, cameraRotation(14.0f), flags);
+        in.vision = &turned;
+        in.time = 1.06f;
+        in.headSteady = c.headSteady;
+        localization.localization(in, state);
+        EXPECT_NEAR(state.mMyHeading, c.heading, 0.05f) << "head steady " << c.headSteady;
     }
 }

@@ -122,7 +122,14 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
     double last = 0;
     bool reportedLying = false;
     for (const EstimateSample& sample : estimates) {
-        const std::optional<std::size_t> index = alignment.truthIndex(sample.simTime);
+        // The first vision after the move by the nearest message; errors only at a message's
+        // moment (the robot may still sway from its landing in the cycle between).
+        const std::optional<std::size_t> nearest = alignment.truthIndex(sample.simTime);
+        const RobotTruth* nearestRobot = nearest ? recording[*nearest].robot(side, player.unum) : nullptr;
+        if (!firstVision && sample.vision && nearestRobot &&
+            planarDistance(nearestRobot->torso, target->torso) < 0.5)
+            firstVision = sample.simTime;
+        const std::optional<std::size_t> index = alignment.truthIndexAtMessage(sample.simTime);
         if (!index)
             continue;
         const GroundTruth& truth = recording[*index];
@@ -130,9 +137,6 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
         if (!robot || !robot->hasHead)
             continue;
         errorLog.write(sample, truth, *robot);
-        const bool moved = planarDistance(robot->torso, target->torso) < 0.5;
-        if (!firstVision && moved && sample.vision)
-            firstVision = sample.simTime;
         if (!firstVision)
             continue;
         last = sample.simTime;

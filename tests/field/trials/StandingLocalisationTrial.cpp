@@ -9,7 +9,10 @@
 // two are the same point. On standing robots the estimates' mean error is under 2 mm in x, y and
 // height, so what the figures show is the scatter of the estimates, not a misplaced point or
 // clock. The players stand where the formation beams them, the keeper 0.5 m from its goal line
-// seeing only the far goal's flags 17 to 19 m away: the hardest place of the formation.
+// seeing only the far goal's flags 17 to 19 m away: the hardest place of the formation. Head
+// control turns their heads (to the ball, often looking down at it and seeing no flag) at up to
+// 350 degrees a second, so the estimates are compared only at the moments of the monitor's
+// messages (every second cycle), not with the message a cycle away.
 #include <cmath>
 #include <sstream>
 
@@ -70,7 +73,8 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
     bool reportedLying = false;
     EstimateErrorLog errorLog(run.workspace().path(name + ".errors"));
     for (const EstimateSample& sample : estimates) {
-        const std::optional<std::size_t> index = alignment.truthIndex(sample.simTime);
+        // The moments the monitor shows: the head turns up to 7 degrees in the cycle between.
+        const std::optional<std::size_t> index = alignment.truthIndexAtMessage(sample.simTime);
         if (!index)
             continue;
         const GroundTruth& truth = recording[*index];
@@ -106,8 +110,8 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
             result.add("ball x,y error at 1-4 m", qualifier, planarDistance(sample.ball, truth.ball));
     }
     for (std::size_t w = 0; w < windows.size(); ++w) {
-        // Two perceptions for every monitor message.
-        const double cycles = 2.0 * static_cast<double>(windows[w].last - windows[w].first);
+        // One perception at the moment of every monitor message.
+        const double cycles = static_cast<double>(windows[w].last - windows[w].first);
         if (static_cast<double>(compared[w]) < kMinComparedShare * cycles) {
             std::ostringstream line;
             line << name << ": only " << compared[w] << " of about " << cycles << " cycles of "
