@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lib/math/Angle.h"
+#include "lib/math/Rodrigues.h"
 #include "lib/math/TransMatrix.h"
 
 namespace core {
@@ -39,8 +40,12 @@ std::optional<SelfLocalization::BodyCamera> CameraFromBody::find(const Humanoid&
     if (!foot || !head || !math::isFinite(*foot) || !math::isFinite(*head))
         return std::nullopt;
 
-    // The torso turned so that the bearing sole lies flat: its rotation undoes the foot's.
-    math::Matrix3f level = foot->rot().transposed();
+    // The torso tilted so that the bearing sole lies flat, by the shortest turn that brings the
+    // sole's normal up: no turn about the vertical, so that the level frame's yaw is the torso's
+    // whichever foot bears the weight (the feet stand turned a little against each other, and
+    // the harder-pressing one changes while the robot stands).
+    const Vector3f up(0.0f, 0.0f, 1.0f);
+    math::Matrix3f level = math::rodrigues(math::cross(foot->zAxis(), up), angleBetween(foot->zAxis(), up));
     if (acc && math::isFinite(*acc) && std::fabs(acc->length() - kGravity) <= kRestTolerance) {
         // At rest the reading is up in the torso's frame: (-sin b, cos b sin a, cos b cos a) for
         // a torso turned by Ry(b) Rx(a).

@@ -193,10 +193,14 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
                 calcVisionSensorRotation(p, *in.vision, flags[0], flags[1], flags[2]);
             if (rotation) {
                 if (in.body && hasHeading(*rotation) && hasHeading(in.body->levelRotation)) {
-                    if (!mBodyYaw || in.headSteady)
-                        mBodyYaw = restingYaw(
-                            math::normalizeAngle(headingOf(*rotation) - headingOf(in.body->levelRotation)),
-                            resting);
+                    if (!mBodyYaw || in.headSteady) {
+                        // The flags' bearings at the body's tilt; the solved rotation's heading
+                        // where they tell none.
+                        const float yaw = yawFromBearings(*in.vision, p, in.body->levelRotation)
+                                              .value_or(math::normalizeAngle(
+                                                  headingOf(*rotation) - headingOf(in.body->levelRotation)));
+                        mBodyYaw = restingYaw(yaw, resting);
+                    }
                 } else {
                     // Without the body's frame vision's rotation stands alone; the level frame's
                     // yaw of an earlier fix may be stale by now.
@@ -215,6 +219,36 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             state.mVisionSensorRotation = math::TransMatrix<float>::rotZ(*mBodyYaw) * in.body->levelRotation;
     }
     state.mMyHeading = headingOf(state.mVisionSensorRotation);
+}
+
+std::optional<float> SelfLocalization::yawFromBearings(const Vision& vision, const Vector3f& pos,
+                                                       const Matrix3f& levelRotation) {
+    // Each flag's direction seen in the camera, turned into the level frame, against its
+    // direction from pos in the field: their difference of azimuths is the yaw. The mean of the
+    // unit vectors, weighted by the inverse variance of each bearing: the angle's noise, and
+    // pos's error over the distance.
+    constexpr double kAngleNoise = 0.15 * math::kPi / 180.0;  // rad
+    constexpr double kPositionError = 0.03;                   // m
+    Vector2d sum;
+    for (const auto& entry : vision.mObjectRelPos) {
+        if (!Vision::isStaticFlag(entry.first))
+            break;
+        if (!(reading(vision.mObjectPol, entry.first)[0] > 0))
+            continue;
+        const Vector3d seen = toDouble(levelRotation * entry.second);
+        const Vector3d toFlag = toDouble(reading(Vision::mFlagGlobalPos, entry.first)) - toDouble(pos);
+        const double seenLength = std::hypot(seen.x(), seen.y());
+        const double distance = std::hypot(toFlag.x(), toFlag.y());
+        if (!(seenLength > 0.1 && distance > 0.1))
+            continue;
+        const double yaw = std::atan2(toFlag.y(), toFlag.x()) - std::atan2(seen.y(), seen.x());
+        const double weight =
+            1.0 / (kAngleNoise * kAngleNoise + kPositionError * kPositionError / (distance * distance));
+        sum += Vector2d(std::cos(yaw), std::sin(yaw)) * weight;
+    }
+    if (!(sum.length() > 0) || !std::isfinite(sum.x()) || !std::isfinite(sum.y()))
+        return std::nullopt;
+    return static_cast<float>(std::atan2(sum.y(), sum.x()) * 180.0 / math::kPi);
 }
 
 float SelfLocalization::restingYaw(float yaw, bool resting) {

@@ -175,6 +175,18 @@ public:
      * the flags do not fix x and y, or the steps lead more than kMaxRefinement away.
      */
     static Vector3f refineAtHeight(const Vision& vision, const Vector3f& start, float height);
+    /**
+     * The yaw that turns the body's level frame (the camera at levelRotation in it) into the
+     * field frame, from the bearings of every seen static flag from a camera at pos: each flag's
+     * direction in the camera turned into the level frame against its direction from pos, their
+     * weighted circular mean. With the tilt known this is far steadier than the heading of the
+     * rotation solved from three flags, which a camera looking down at the ball (the flags near
+     * the top of its view, two posts and a corner flag of one goal) gets wrong by up to 10
+     * degrees. Nothing when no flag has a direction over the ground.
+     */
+    static std::optional<float> yawFromBearings(const Vision& vision, const Vector3f& pos,
+                                                const Matrix3f& levelRotation);
+
     /** How far refineAtHeight may move a fix, m. */
     static constexpr float kMaxRefinement = 1.0f;
 

@@ -103,3 +103,28 @@ TEST(CameraFromBodyTest, BentKneesLowerTheCamera) {
     // Legs of 0.1 m thigh and shank bent 60 degrees at the knee are 0.027 m shorter.
     EXPECT_NEAR(straight->height - last, 0.027f, 0.005f);
 }
+
+TEST(CameraFromBodyTest, TheLevelFramesYawIsTheTorsosWhicheverFootBears) {
+    NAO_OR_SKIP();
+    // The left hip turned, as a stance may leave the feet turned a little against each other:
+    // the camera's heading in the level frame is the same on either foot, and the same as with
+    // straight legs, so that the yaw a fix gives that frame holds when the harder-pressing foot
+    // changes.
+    const int hip = nao.getJointSensorId("llj1");
+    ASSERT_GE(hip, 0);
+    const Vector3f force(0.0f, 0.0f, 22.0f);
+    const Vector3f rest(0.0f, 0.0f, 9.81f);
+    const auto heading = [&](float hipAngle, Humanoid::ESkeleton foot) {
+        Humanoid::AngleMap angles;
+        angles[static_cast<unsigned int>(hip)] = hipAngle;
+        const auto camera = CameraFromBody::find(nao, bodyFrame(nao, angles), foot, force, rest);
+        EXPECT_TRUE(camera) << hipAngle;
+        return camera ? math::atan2Deg(camera->levelRotation(1, 1), camera->levelRotation(0, 1)) : 0.0f;
+    };
+    const float straight = heading(0.0f, Humanoid::LFOOT);
+    // 5 degrees of hip turn the sole by 3.5 degrees about the vertical and tilt it as much.
+    for (const float hipAngle : {-5.0f, 5.0f})
+        for (const Humanoid::ESkeleton foot : {Humanoid::LFOOT, Humanoid::RFOOT})
+            EXPECT_NEAR(math::normalizeAngle(heading(hipAngle, foot) - straight), 0.0f, 0.05f)
+                << "hip " << hipAngle << " foot " << foot;
+}

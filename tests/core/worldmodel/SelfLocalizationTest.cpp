@@ -785,3 +785,30 @@ TEST(SelfLocalizationTest, AFixWhileTheHeadTurnsKeepsTheTorsosYaw) {
         EXPECT_NEAR(state.mMyHeading, c.heading, 0.05f) << "head steady " << c.headSteady;
     }
 }
+
+TEST(SelfLocalizationTest, TheFlagsBearingsAtTheBodysTiltGiveTheYaw) {
+    // A camera looking down at the ball, 40 degrees, turned 30 degrees to the right of the torso,
+    // sees two posts and a corner flag of the far goal near the top of its view, each angle read
+    // 0.15 degrees off as the server's noise may have it. The level frame's yaw is 12 degrees.
+    const Vector3f camera(-6.0f, 0.0f, 0.5f);
+    const float yaw = 12.0f;
+    const Matrix3f level = cameraRotation(-30.0f, -40.0f);
+    const Matrix3f truth = math::TransMatrix<float>::rotZ(yaw) * level;
+    const Vision vision = seenWithErrors(camera, truth,
+                                         {{Vision::F2R, {0.0f, 0.15f, -0.15f}},
+                                          {Vision::G1R, {0.0f, -0.15f, 0.15f}},
+                                          {Vision::G2R, {0.0f, 0.15f, 0.15f}}});
+    const std::optional<float> fromBearings = SelfLocalization::yawFromBearings(vision, camera, level);
+    ASSERT_TRUE(fromBearings);
+    EXPECT_NEAR(math::normalizeAngle(*fromBearings - yaw), 0.0f, 0.2f);
+    // The rotation solved from the three flags alone gets the heading wrong by more.
+    const std::optional<Matrix3f> solved =
+        SelfLocalization::calcVisionSensorRotation(camera, vision, Vision::F2R, Vision::G1R, Vision::G2R);
+    ASSERT_TRUE(solved);
+    const float solvedHeading = math::atan2Deg((*solved)(1, 1), (*solved)(0, 1));
+    const float trueHeading = math::atan2Deg(truth(1, 1), truth(0, 1));
+    EXPECT_GT(std::fabs(math::normalizeAngle(solvedHeading - trueHeading)), 1.0f);
+
+    // Flags with no direction over the ground tell nothing.
+    EXPECT_FALSE(SelfLocalization::yawFromBearings(Vision(), camera, level));
+}

@@ -73,8 +73,9 @@ TEST(ClockAlignmentTest, OnlyPerceptionsAtAMessagesMomentHaveOneExactly) {
                           Case{10.0, true}, Case{11.98, false}}) {
         const std::optional<std::size_t> index = alignment.truthIndexAtMessage(c.time);
         ASSERT_EQ(index.has_value(), c.atMessage) << c.time;
-        if (index)
+        if (index) {
             EXPECT_NEAR(serverTimeOf(game.truth[*index]), c.time, 1e-6) << c.time;
+        }
     }
 }
 
