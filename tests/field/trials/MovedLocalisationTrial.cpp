@@ -2,7 +2,7 @@
 // trainer moves them to the other end of the field, one after another; their world models must
 // find them there. No estimate of the camera or the torso is ever off the field (from the first
 // perception to the last), each camera estimate is within 0.10 m of the truth again within 1 s of
-// the first vision after the move, and stays so.
+// the first vision after the move, and stays so once the robot stands still again.
 //
 // A robot the trainer moves while it stands still hovers where it was put (its bodies sleep, and
 // only a joint's speed or a touch wakes them; the agent holds every joint still, a playing one
@@ -37,6 +37,13 @@ constexpr double kWakeBallSpeed = 0.6;
 /** The bar: back within this of the truth, m, within this long of the first vision after the move, s. */
 constexpr double kBackWithin = 0.10;
 constexpr double kBackInSeconds = 1.0;
+
+/**
+ * A robot stands again once its torso has moved less than this, m, for this long, s: the ball
+ * that wakes it leaves it swaying for up to a second after it has dropped onto its feet.
+ */
+constexpr double kStillTorsoMove = 0.01;
+constexpr double kStillSeconds = 0.5;
 
 /** Where a robot of a side goes: the other end of the field (field frame), facing as given. */
 struct Target {
@@ -120,6 +127,9 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
     std::optional<double> firstVision;  // the first vision after the move, simTime
     std::optional<double> back;         // the first estimate within kBackWithin after it
     double last = 0;
+    // Where the torso last moved by more than kStillTorsoMove, and when.
+    Vec3 restPlace;
+    double restSince = 0;
     bool reportedLying = false;
     for (const EstimateSample& sample : estimates) {
         // The first vision after the move by the nearest message; errors only at a message's
@@ -137,6 +147,10 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
         if (!robot || !robot->hasHead)
             continue;
         errorLog.write(sample, truth, *robot);
+        if (planarDistance(robot->torso, restPlace) > kStillTorsoMove) {
+            restPlace = robot->torso;
+            restSince = sample.simTime;
+        }
         if (!firstVision)
             continue;
         last = sample.simTime;
@@ -151,6 +165,8 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
             back = sample.simTime;
         if (sample.simTime >= *firstVision + kBackInSeconds)
             result.add("camera x,y error from 1 s after the move", qualifier, error);
+        if (sample.simTime - restSince >= kStillSeconds)
+            result.add("camera x,y error standing again after the move", qualifier, error);
     }
     if (!firstVision) {
         result.fail(name + " saw no flags at its new place");
