@@ -161,6 +161,12 @@ public:
     const TransMatrixf& getBoneTrans(ESkeleton part) const;
     const TransMatrixf& getLeftFootTrans() const { return getBoneTrans(Humanoid::LFOOT); }
     const TransMatrixf& getRightFootTrans() const { return getBoneTrans(Humanoid::RFOOT); }
+    /**
+     * Whether the newest perception holds a force reading of the left (true) or right foot, that
+     * is whether that foot touches the ground now; false while no model is loaded. Unlike the
+     * contacts of updateSelf it needs no bone transforms.
+     */
+    bool hasFootForceReading(bool left) const;
     /** A field position in the torso's frame; unchanged when the torso has no transform yet. */
     Vector3f getPosToBone(const Vector3f& v) const;
     Vector3f getBallPosToBone() const { return getPosToBone(mBallPos); }

@@ -235,14 +235,12 @@ void WorldModel::updateFootContacts(const Humanoid* humanoid, const perception::
     mRightFootInContact = false;
     if (!humanoid)
         return;
-    // The force sensors are keyed by the bone id of the foot that carries them; a foot without
-    // a reading has no ground contact, and its contact point keeps its last value.
+    // A foot without a reading has no ground contact, and its contact point keeps its last value.
     const auto& readings = p.mForceResistance.mFeedBacks;
     const auto contact = [&](ESkeleton part,
                              Vector3f& point) -> const perception::ForceResistance::FeedBack* {
-        const unsigned int id = humanoid->getBoneId(part);
-        const auto reading = readings.find(id);
-        const TransMatrixf* foot = findBoneTrans(id);
+        const auto reading = readings.find(humanoid->getFootForceSensorId(part == Humanoid::LFOOT));
+        const TransMatrixf* foot = findBoneTrans(humanoid->getBoneId(part));
         if (reading == readings.end() || !foot)
             return nullptr;
         point = foot->transform(reading->second.mPoint);
@@ -265,6 +263,11 @@ void WorldModel::updateFootContacts(const Humanoid* humanoid, const perception::
             mSupportFoot = Humanoid::RFOOT;
         mFootForce = left->mForce + right->mForce;
     }
+}
+
+bool WorldModel::hasFootForceReading(bool left) const {
+    const Humanoid* humanoid = currentHumanoid();
+    return humanoid && newest().mForceResistance.mFeedBacks.count(humanoid->getFootForceSensorId(left)) > 0;
 }
 
 void WorldModel::updateGroundFrame(const Humanoid* humanoid, int flags) {

@@ -99,6 +99,13 @@ public:
     BonePtr getBone(const std::string& name) const;
     /** The smallest part naming this bone; ILLEGAL when none does. */
     ESkeleton getBoneESkeleton(unsigned int boneId) const;
+    /**
+     * The id under which the foot force readings of the left (true) or right foot arrive: the
+     * model keys its force sensors by the bone id of the foot that carries them. NO_BONE when the
+     * model has no such foot. Everything that asks whether a foot touches the ground goes through
+     * this, never through literal sensor ids.
+     */
+    unsigned int getFootForceSensorId(bool left) const { return getBoneId(left ? LFOOT : RFOOT); }
     /** The vector from the left (true) or right foot bone to the support centre between the feet. */
     const Vector3f& getFootSupportBias(bool left) const {
         return left ? mLeftFootSupportBias : mRightFootSupportBias;

@@ -24,6 +24,7 @@ void AgentSquad::launch(const PlayerSpec& player) {
     options.arguments = {"-s", mAddress.host, "-p", std::to_string(mAddress.agentPort),
                          "-t", player.team,   "-u", std::to_string(player.unum),
                          "-o"};
+    options.arguments.insert(options.arguments.end(), player.extraArguments.begin(), player.extraArguments.end());
     options.workingDirectory = mWorkspace.folder();
     options.outputPath = mWorkspace.path(name(player) + ".out");
     options.errorPath = mWorkspace.path(name(player) + ".err");

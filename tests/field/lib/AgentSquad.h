@@ -12,10 +12,12 @@
 
 namespace field {
 
-/** One player to start: its team name and the uniform number it asks for. */
+/** One player to start: its team name, the uniform number it asks for, and options of its own. */
 struct PlayerSpec {
     std::string team;
     int unum = 0;
+    /** Put after the common ones: options a trial's own agent program understands. */
+    std::vector<std::string> extraArguments = {};
 };
 
 /**

@@ -1,0 +1,139 @@
+#include "task/KeepBalance.h"
+
+#include <boost/make_shared.hpp>
+
+#include "controller/FixedAngleTrace.h"
+#include "core/worldmodel/WorldModel.h"
+#include "task/GetUpFromDive.h"
+#include "task/GetUpFromLie.h"
+#include "task/LeftFallToDive.h"
+#include "task/LeftFallToLie.h"
+#include "task/RightFallToDive.h"
+#include "task/RightFallToLie.h"
+
+namespace task {
+
+int KeepBalance::mCurrentState = PS_BALANCED;
+int KeepBalance::mPossibleState = PS_BALANCED;
+int KeepBalance::mLastPossibleState = PS_BALANCED;
+float KeepBalance::mStateKeepingStartTime = 0;
+int KeepBalance::mFallTries = 0;
+
+namespace {
+
+bool isFallingState(int state) {
+    return state == KeepBalance::PS_DIVING || state == KeepBalance::PS_LEFT_FALL ||
+           state == KeepBalance::PS_RIGHT_FALL;
+}
+
+}  // namespace
+
+KeepBalance::KeepBalance() : Task(-1, nullptr) {}
+
+void KeepBalance::updateState() {
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    int candidate;
+    if (wm.isLeftFall())
+        candidate = PS_LEFT_FALL;
+    else if (wm.isRightFall())
+        candidate = PS_RIGHT_FALL;
+    else if (wm.isDived())
+        candidate = PS_DIVED;
+    else if (wm.isLied())
+        candidate = PS_LIED;
+    else if (wm.isDiving())
+        candidate = PS_DIVING;
+    else if (wm.isLying())
+        candidate = PS_LYING;
+    else if (mLastPossibleState == PS_LIED || mLastPossibleState == PS_DIVED || mLastPossibleState == PS_BALANCED)
+        candidate = PS_BALANCED;
+    else
+        // A fall goes on until the robot is seen lying: balance returns only from the ground.
+        candidate = mPossibleState;
+
+    const float t = now();
+    mPossibleState = candidate;
+    if (candidate != mLastPossibleState)
+        mStateKeepingStartTime = t;
+    mLastPossibleState = candidate;
+    if (t - mStateKeepingStartTime > kConfirmTime)
+        mCurrentState = candidate;
+}
+
+Task::TaskPtr KeepBalance::getUpInstead() {
+    // The torso's fore/aft tilt tells which get-up has the better start.
+    if (core::WorldModel::GetSingleton().mBodyAngles[0] >= 0)
+        return boost::make_shared<GetUpFromLie>(this);
+    return boost::make_shared<GetUpFromDive>(this);
+}
+
+Task::TaskPtr KeepBalance::chooseTask() {
+    const float held = now() - mStateKeepingStartTime;
+    if (!isFallingState(mCurrentState))
+        mFallTries = 0;
+    TaskPtr fall;
+    switch (mCurrentState) {
+    case PS_LEFT_FALL:
+        if (held > kFallReactTime)
+            fall = mFallToDive ? TaskPtr(boost::make_shared<LeftFallToDive>(this))
+                               : TaskPtr(boost::make_shared<LeftFallToLie>(this));
+        break;
+    case PS_RIGHT_FALL:
+        if (held > kFallReactTime)
+            fall = mFallToDive ? TaskPtr(boost::make_shared<RightFallToDive>(this))
+                               : TaskPtr(boost::make_shared<RightFallToLie>(this));
+        break;
+    case PS_DIVING:
+        if (held > kFallReactTime && controller::FixedAngleTrace::GetSingleton().isPoseReached("pituipq", 7.0f))
+            fall = boost::make_shared<LeftFallToDive>(this);
+        break;
+    case PS_LIED:
+        if (held > kLiedReactTime)
+            return boost::make_shared<GetUpFromLie>(this);
+        break;
+    case PS_DIVED:
+        if (held > kFallReactTime)
+            return boost::make_shared<GetUpFromDive>(this);
+        break;
+    default:
+        break;
+    }
+    if (!fall)
+        return fall;
+    if (mFallTries >= kMaxFallTries)
+        return getUpInstead();
+    ++mFallTries;
+    return fall;
+}
+
+void KeepBalance::analysisWhatToDo() {
+    // Only a watch built with a duration, which the player's is not, alternates the side falls'
+    // landing between back and front.
+    if (mDuration > 2.0f)
+        mFallToDive = !mFallToDive;
+    const TaskPtr next = chooseTask();
+    if (!next)
+        return;
+    stop();
+    append(next);
+}
+
+Task::ActionPtr KeepBalance::perform() {
+    updateState();
+    if (isDone() || isTerminable())
+        analysisWhatToDo();
+    return Task::perform();
+}
+
+void KeepBalance::reset() {
+    clear();
+    mPossibleState = PS_BALANCED;
+    mCurrentState = PS_BALANCED;
+    mLastPossibleState = PS_BALANCED;
+    mStateKeepingStartTime = now();
+    mFallTries = 0;
+    GetUpFromLie::resetRetryCount();
+    GetUpFromDive::resetRetryCount();
+}
+
+}  // namespace task

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "task/Task.h"
+
+namespace task {
+
+/**
+ * The balance watch. Every cycle it classifies the robot's posture from the world model's fall
+ * and lie tests, confirms a new posture once it has lasted more than kConfirmTime, and when a
+ * fall or a lying posture has lasted long enough it queues the matching task: a controlled fall
+ * to the ground, or a get-up. Its action, when it has one, replaces the player's own.
+ *
+ * A running fall or get-up is never cut short while it says it may not be; once it is done, or
+ * says it may be ended, the posture is looked at again and a posture that still calls for a task
+ * gets a fresh one, built from the situation then. Controlled falls are bounded: after
+ * kMaxFallTries of them in a row while the robot still counts as falling (a fall record that
+ * does not leave it lying on its back or front), the watch turns to the get-up of the side the
+ * torso leans to, instead of falling again and again.
+ *
+ * The posture is process-wide (static), so that the goalkeeper reads the same confirmed state;
+ * reset returns it, the fall count and the get-ups' retry counts to their start. The player owns
+ * one watch; think thread only.
+ */
+class KeepBalance : public Task {
+public:
+    enum PostureState {
+        PS_LIED = 0,
+        PS_LYING = 1,
+        PS_DIVED = 2,
+        PS_DIVING = 3,
+        PS_LEFT_FALL = 4,
+        PS_RIGHT_FALL = 5,
+        PS_BALANCED = 6,
+    };
+
+    /** How long a new posture must last before it is confirmed, seconds. */
+    static constexpr float kConfirmTime = 0.09f;
+    /** How long a confirmed fall or lying on the front must have lasted before a task, seconds. */
+    static constexpr float kFallReactTime = 0.3f;
+    /** The same for lying on the back. */
+    static constexpr float kLiedReactTime = 0.1f;
+    /** Controlled falls in a row, for one falling posture, after which the watch turns to the get-up. */
+    static constexpr int kMaxFallTries = 2;
+
+    /** Open-ended, no parent; side falls land on the back. */
+    KeepBalance();
+
+    /**
+     * One cycle: updateState; when nothing runs that may not be cut short, analysisWhatToDo; then
+     * the action of the queued task, or null when none is queued.
+     */
+    ActionPtr perform() override;
+
+    /**
+     * Classifies the newest posture and confirms it when it has lasted long enough. Only game
+     * time counts, so two calls in one cycle (the goalkeeper's and perform's) act as one.
+     */
+    static void updateState();
+
+    /** Queues the task the confirmed posture calls for, if any. */
+    void analysisWhatToDo();
+
+    /**
+     * Empties the queue and starts over: balanced from now on, no controlled falls counted, the
+     * get-ups' retry counts at 0.
+     */
+    void reset();
+
+    /** The confirmed posture. */
+    static int mCurrentState;
+    /** The candidate of the latest and of the update before. */
+    static int mPossibleState;
+    static int mLastPossibleState;
+    /** Game time at which the present candidate was first seen. */
+    static float mStateKeepingStartTime;
+
+    /** Controlled falls queued in a row while the confirmed posture stays a falling one. */
+    static int getFallTries() { return mFallTries; }
+
+    /** Side falls end on the front when set. */
+    bool mFallToDive = false;
+
+private:
+    /** The task the confirmed posture calls for now; null when none. */
+    TaskPtr chooseTask();
+    /** The get-up for a robot that a controlled fall did not lay on its back or front. */
+    TaskPtr getUpInstead();
+
+    static int mFallTries;
+};
+
+}  // namespace task

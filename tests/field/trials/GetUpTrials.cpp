@@ -1,0 +1,69 @@
+// get-up-back, get-up-front, get-up-left, get-up-right: the trial agent stands, is brought down by a
+// fall record of the shipped keyframes (the controlled fall to the back "LFTL", the one to the front
+// "LFTLP", or the goalkeeper's dive to a side), and the balance watch must get it up again: standing
+// (torso within 30 degrees of vertical, at least 0.3 m up, for a whole second) within 10 s of landing,
+// in at least 9 of 10 runs. The figure is the time from landing to the start of that second.
+#include <string>
+#include <vector>
+
+#include "field/lib/FallTrialSupport.h"
+#include "field/lib/TrialRun.h"
+
+namespace field {
+namespace {
+
+/** Seconds after joining at which the trial agent brings itself down; it stands by then. */
+const char* const kDownAt = "6";
+constexpr double kGetUpLimit = 10.0;
+
+struct Way {
+    const char* name;
+    const char* how;
+    std::vector<std::string> options;
+};
+
+TrialSpec makeSpec(const Way& way) {
+    TrialSpec spec;
+    spec.name = std::string("get-up-") + way.name;
+    spec.summary = std::string("brought down ") + way.how + ", the robot stands again within 10 s";
+    spec.runs = 10;
+    spec.needsOwnServer = true;
+    spec.requiredPassRatio = 0.9;
+    spec.figures = {FigureDef{"get-up time", "s", Better::Lower, 2, {Bar{Bar::Of::Worst, kGetUpLimit, true}}}};
+    const std::vector<std::string> options = way.options;
+    spec.body = [options](TrialRun& run) {
+        FallTrialPlayer player(run, QOR_FALL_TRIAL_BINARY, options);
+        if (!player.waitStanding(20.0))
+            return;
+        if (!player.waitDown(15.0))
+            return;
+        // Let it land before the clock starts: the time counts from lying on the ground.
+        run.sleep(0.5);
+        const std::optional<RobotTruth> landed = player.robot();
+        if (landed)
+            run.result().note(std::string("landed ") + lyingName(lyingOn(*landed)));
+        const std::optional<double> upAfter = player.waitStandingAgain(kGetUpLimit);
+        if (!upAfter) {
+            run.result().fail("not standing again within 10 s of landing");
+            return;
+        }
+        run.result().add("get-up time", *upAfter + 0.5);
+    };
+    return spec;
+}
+
+const Way kWays[] = {
+    {"back", "by the fall to the back", {"--play", "LFTL", "--play-at", kDownAt}},
+    {"front", "by the fall to the front", {"--play", "LFTLP", "--play-at", kDownAt}},
+    {"left", "by the dive to the left", {"--drop", "left", "--drop-at", kDownAt, "--hold", "0.5"}},
+    {"right", "by the dive to the right", {"--drop", "right", "--drop-at", kDownAt, "--hold", "0.5"}},
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+    for (const Way& way : kWays)
+        TrialRegistry::GetSingleton().add(makeSpec(way));
+    return true;
+}();
+
+}  // namespace
+}  // namespace field

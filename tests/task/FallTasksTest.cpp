@@ -1,0 +1,357 @@
+// The fall and get-up tasks on stub keyframe records: which chain each plays, for how long,
+// whether it may be cut short, the get-ups' choice and retry count, the goalkeeper's dive and
+// hold, and the get-ups that nothing in the agent queues.
+
+#include <functional>
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "FallStubs.h"
+#include "task/Fall.h"
+#include "task/GetUpFromDive.h"
+#include "task/GetUpFromLie.h"
+#include "task/KeepFall.h"
+#include "task/LeftFall.h"
+#include "task/LeftFallToDive.h"
+#include "task/LeftFallToLie.h"
+#include "task/MantodeaUpDirectly.h"
+#include "task/MantodeaUpPre.h"
+#include "task/PushUpDirectly.h"
+#include "task/PushUpPre.h"
+#include "task/RightFall.h"
+#include "task/RightFallToDive.h"
+#include "task/RightFallToLie.h"
+#include "task/Roll.h"
+#include "task/ShakeBody.h"
+
+namespace {
+
+using falltest::Body;
+using task::KeyframeTask;
+using Factory = std::function<boost::shared_ptr<KeyframeTask>()>;
+
+class FallTasksTest : public falltest::FallStubTest {
+protected:
+    /** Gives the newest perception a force reading under id. */
+    void touch(unsigned int id) {
+        mClock.worldModel().mPerceptions.back()->mForceResistance.mFeedBacks[id] = {};
+    }
+    unsigned int footSensor(bool left) const {
+        return dynamic_cast<const robot::humanoid::Humanoid&>(*robot::Robot::mTheRobot).getFootForceSensorId(left);
+    }
+    /** Performs t over seconds in server cycles; returns how many cycles it was not done. */
+    int cyclesUntilDone(task::Task& t, float seconds) {
+        int running = 0;
+        for (float s = 0; s < seconds; s += falltest::kCycle) {
+            t.perform();
+            step(falltest::balanced());
+            if (!t.isDone())
+                ++running;
+        }
+        return running;
+    }
+};
+
+TEST_F(FallTasksTest, EachTaskPlaysItsChainForTheChainsTime) {
+    struct Case {
+        const char* name;
+        Factory make;
+        const char* record;
+        float duration;
+        bool terminable;
+    } cases[] = {
+        {"LeftFallToLie", [] { return boost::make_shared<task::LeftFallToLie>(nullptr); }, "LFTL", 0.22f, false},
+        {"RightFallToLie", [] { return boost::make_shared<task::RightFallToLie>(nullptr); }, "RFTL", 0.24f, false},
+        {"LeftFallToDive", [] { return boost::make_shared<task::LeftFallToDive>(nullptr); }, "LFTLP", 0.26f, false},
+        {"RightFallToDive", [] { return boost::make_shared<task::RightFallToDive>(nullptr); }, "RFTLP", 0.28f,
+         false},
+        {"Roll", [] { return boost::make_shared<task::Roll>(nullptr); }, "LRRolled", 0.66f, false},
+        {"ShakeBody", [] { return boost::make_shared<task::ShakeBody>(nullptr); }, "wriggle", 0.72f, false},
+        {"MantodeaUpDirectly", [] { return boost::make_shared<task::MantodeaUpDirectly>(nullptr); },
+         "mantodea_lied2", 0.3f, false},
+    };
+    for (const Case& c : cases) {
+        const auto t = c.make();
+        EXPECT_EQ(t->getKeyframeTask(), c.record) << c.name;
+        EXPECT_FLOAT_EQ(t->getDuration(), c.duration) << c.name;
+        EXPECT_EQ(t->isTerminable(), c.terminable) << c.name;
+        EXPECT_FALSE(t->isDone()) << c.name;
+        // The first perform starts the chain in the keyframe player.
+        EXPECT_TRUE(t->perform()) << c.name;
+        EXPECT_FLOAT_EQ(t->getStartTime(), mTime) << c.name;
+        EXPECT_EQ(keyframes().getLastRequest(), c.record) << c.name;
+    }
+}
+
+TEST_F(FallTasksTest, AFallIsDoneWhenItsChainsTimeHasRunOut) {
+    task::LeftFallToLie fall(nullptr);
+    // 0.22 s: eleven cycles of 0.02 s, the last one leaves under a millisecond.
+    EXPECT_EQ(cyclesUntilDone(fall, 0.5f), 10);
+}
+
+TEST_F(FallTasksTest, AMissingRecordMakesATaskThatIsDoneAtOnce) {
+    keyframes().mTasks.erase("LFTL");
+    task::LeftFallToLie fall(nullptr);
+    EXPECT_FLOAT_EQ(fall.getDuration(), 0);
+    EXPECT_TRUE(fall.isDone());
+}
+
+TEST_F(FallTasksTest, TheGetUpsChooseTheirChainFromThePoseAndTheRetryCount) {
+    struct Case {
+        const char* name;
+        bool back;
+        float hip;
+        float retriesBefore;
+        const char* record;
+        float duration;
+        float retriesAfter;
+    } cases[] = {
+        {"back, out of pose", true, falltest::kInNoPose, 0, "houqi_lv_init", 0.3f, 1},
+        {"back, third failure", true, falltest::kInNoPose, 2, "houqi_lv_init", 0.3f, 3},
+        {"back, after three failures", true, falltest::kInNoPose, 3, "houqi_lv_init_2", 0.5f, 0},
+        {"back, in pose", true, falltest::kInLieStart + 0.9f, 3, "houqi_lv_start", 0.6f, 0},
+        {"back, just out of pose", true, falltest::kInLieStart + 1.1f, 0, "houqi_lv_init", 0.3f, 1},
+        {"front, out of pose", false, falltest::kInNoPose, 0, "qianqi_lv_init", 0.34f, 1},
+        {"front, after three failures", false, falltest::kInNoPose, 3, "pushup_lv_init", 0.9f, 0},
+        {"front, in pose", false, falltest::kInDiveStart - 6.9f, 3, "qianqi_lv_start_init", 0.5f, 0},
+        {"front, just out of pose", false, falltest::kInDiveStart - 7.1f, 0, "qianqi_lv_init", 0.34f, 1},
+        {"front, still in the stance", false, falltest::kInStance + 9.9f, 3, "qianqi_lv_init_fall_dive", 0.9f, 0},
+    };
+    for (const Case& c : cases) {
+        Body b;
+        b.hip = c.hip;
+        step(b);
+        task::GetUpFromLie::resetRetryCount();
+        task::GetUpFromDive::resetRetryCount();
+        // Build failures up to the count wanted, out of every pose.
+        Body away;
+        step(away);
+        for (int i = 0; i < c.retriesBefore; ++i) {
+            if (c.back)
+                task::GetUpFromLie(nullptr);
+            else
+                task::GetUpFromDive(nullptr);
+        }
+        step(b);
+        boost::shared_ptr<KeyframeTask> t;
+        if (c.back)
+            t = boost::make_shared<task::GetUpFromLie>(nullptr);
+        else
+            t = boost::make_shared<task::GetUpFromDive>(nullptr);
+        EXPECT_EQ(t->getKeyframeTask(), c.record) << c.name;
+        EXPECT_FLOAT_EQ(t->getDuration(), c.duration) << c.name;
+        const float retries =
+            c.back ? task::GetUpFromLie::getRetryCount() : task::GetUpFromDive::getRetryCount();
+        EXPECT_EQ(retries, c.retriesAfter) << c.name;
+    }
+}
+
+TEST_F(FallTasksTest, AGetUpMayBeEndedOnlyWhileItReachesForItsStartAndOnceItIsThere) {
+    struct Case {
+        const char* name;
+        bool back;
+        float builtAt;
+        float nowAt;
+        bool terminable;
+    } cases[] = {
+        {"back, reaching, not there", true, falltest::kInNoPose, falltest::kInNoPose, false},
+        {"back, reaching, there", true, falltest::kInNoPose, falltest::kInLieStart, true},
+        {"back, rising", true, falltest::kInLieStart, falltest::kInLieStart, false},
+        {"front, reaching, not there", false, falltest::kInNoPose, falltest::kInNoPose, false},
+        {"front, reaching, there", false, falltest::kInNoPose, falltest::kInDiveStart + 5, true},
+        {"front, rising", false, falltest::kInDiveStart, falltest::kInDiveStart, false},
+    };
+    for (const Case& c : cases) {
+        Body b;
+        b.hip = c.builtAt;
+        step(b);
+        boost::shared_ptr<KeyframeTask> t;
+        if (c.back)
+            t = boost::make_shared<task::GetUpFromLie>(nullptr);
+        else
+            t = boost::make_shared<task::GetUpFromDive>(nullptr);
+        b.hip = c.nowAt;
+        step(b);
+        EXPECT_EQ(t->isTerminable(), c.terminable) << c.name;
+    }
+}
+
+TEST_F(FallTasksTest, AGetUpHasFailedWhenItsTimeIsOverAndTheTorsoIsNotLevel) {
+    task::GetUpFromLie getUp(nullptr);
+    getUp.perform();
+    EXPECT_FALSE(getUp.isGetUpFailed());
+    for (int i = 0; i < 16; ++i)
+        step(falltest::lied());
+    EXPECT_TRUE(getUp.isGetUpFailed());
+    Body level;
+    level.a0 = 4;
+    level.a1 = -4;
+    step(level);
+    EXPECT_TRUE(getUp.isDoneByAng());
+    EXPECT_FALSE(getUp.isGetUpFailed());
+}
+
+TEST_F(FallTasksTest, TheDiveChoosesItsChainByTheFootThatPushesOff) {
+    enum Feet { NONE, LEFT, RIGHT, LITERAL_0_AND_1 };
+    struct Case {
+        task::Direction side;
+        Feet feet;
+        const char* record;
+        float duration;
+    } cases[] = {
+        {task::DIR_RIGHT, LEFT, "rightfall_pt_int_squat", 0.36f},
+        {task::DIR_RIGHT, RIGHT, "rightfall_pt_init", 0.32f},
+        {task::DIR_RIGHT, NONE, "rightfall_pt_init", 0.32f},
+        {task::DIR_LEFT, RIGHT, "leftfall_pt_int_squat", 0.46f},
+        {task::DIR_LEFT, LEFT, "leftfall_pt_init", 0.42f},
+        // Readings under ids that are no foot's sensor are no contact.
+        {task::DIR_RIGHT, LITERAL_0_AND_1, "rightfall_pt_init", 0.32f},
+        {task::DIR_LEFT, LITERAL_0_AND_1, "leftfall_pt_init", 0.42f},
+        {task::DIR_NULL, LEFT, "", 0},
+    };
+    ASSERT_NE(footSensor(true), 0u);
+    ASSERT_NE(footSensor(true), 1u);
+    for (const Case& c : cases) {
+        step(falltest::balanced());
+        if (c.feet == LEFT)
+            touch(footSensor(true));
+        if (c.feet == RIGHT)
+            touch(footSensor(false));
+        if (c.feet == LITERAL_0_AND_1) {
+            touch(0);
+            touch(1);
+        }
+        task::Fall fall(nullptr, c.side);
+        EXPECT_EQ(fall.getKeyframeTask(), c.record) << c.side << " " << c.feet;
+        EXPECT_FLOAT_EQ(fall.getDuration(), c.duration) << c.side << " " << c.feet;
+        EXPECT_TRUE(fall.isTerminable());
+    }
+}
+
+TEST_F(FallTasksTest, TheDiveEndsByTimeAndItsSideCanBeChangedWithoutItsChain) {
+    task::Fall fall(nullptr, task::DIR_RIGHT);
+    fall.SetDirection(task::DIR_LEFT);
+    EXPECT_EQ(fall.getDirection(), task::DIR_LEFT);
+    EXPECT_EQ(fall.getKeyframeTask(), "rightfall_pt_init");
+    EXPECT_EQ(cyclesUntilDone(fall, 1.0f), 15);
+    EXPECT_EQ(task::Fall(nullptr).getDirection(), task::DIR_NULL);
+    EXPECT_TRUE(task::Fall(nullptr).isDone());
+}
+
+TEST_F(FallTasksTest, TheHoldKeepsRequestingItsSidesPoseAndIsNeverDone) {
+    struct Case {
+        task::Direction side;
+        const char* record;
+        float duration;
+    } cases[] = {
+        {task::DIR_RIGHT, "rightfall_pt_2_6", 0.52f},
+        {task::DIR_LEFT, "leftfall_pt_2_6", 0.56f},
+        {task::DIR_NULL, "leftfall_pt_2_6", 0.56f},
+    };
+    for (const Case& c : cases) {
+        task::KeepFall hold(nullptr, c.side);
+        EXPECT_FLOAT_EQ(hold.getDuration(), c.duration);
+        EXPECT_TRUE(hold.isTerminable());
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_TRUE(hold.perform());
+            step(falltest::balanced());
+            ASSERT_FALSE(hold.isDone()) << c.record << " cycle " << i;
+        }
+        EXPECT_LT(hold.getStartTime(), 0);
+        EXPECT_EQ(keyframes().getLastRequest(), c.record);
+    }
+    task::KeepFall hold(nullptr);
+    hold.SetDirection(task::DIR_RIGHT);
+    EXPECT_FLOAT_EQ(hold.getDuration(), 0.52f);
+    EXPECT_EQ(hold.getKeyframeTask(), "rightfall_pt_2_6");
+}
+
+TEST_F(FallTasksTest, TheTestFallsAreDoneAndTerminableAtOnce) {
+    task::LeftFall left(nullptr);
+    task::RightFall right(nullptr);
+    for (task::KeyframeTask* t : {static_cast<task::KeyframeTask*>(&left), static_cast<task::KeyframeTask*>(&right)}) {
+        EXPECT_EQ(t->getKeyframeTask(), "testfall");
+        EXPECT_FLOAT_EQ(t->getDuration(), 0.62f);
+        EXPECT_TRUE(t->isDone());
+        EXPECT_TRUE(t->isTerminable());
+        EXPECT_TRUE(t->perform());
+    }
+}
+
+TEST_F(FallTasksTest, ThePreparationsChooseByTheHeadJointAndThePreparedPose) {
+    struct Case {
+        const char* name;
+        float head;
+        float hip;
+        bool mantodea;
+        const char* record;
+        bool terminable;
+    } cases[] = {
+        {"head near 165", 150, falltest::kInNoPose, false, "push-upPrepared0.0", false},
+        {"head near 115", 85, falltest::kInNoPose, false, "push-upPrepared0.1", true},
+        {"head elsewhere", 40, falltest::kInNoPose, false, "push-upNotReady0.0", false},
+        {"prepared", 0, -20, true, "mantodea_lied0", false},
+        {"not prepared", 0, 20, true, "mantodea_lied1", true},
+    };
+    for (const Case& c : cases) {
+        Body b;
+        b.hip = c.hip;
+        step(b);
+        mClock.worldModel().mPerceptions.back()->mJointPerception.mJoints[0].mAngle = c.head;
+        boost::shared_ptr<KeyframeTask> t;
+        if (c.mantodea)
+            t = boost::make_shared<task::MantodeaUpPre>(0, 0, nullptr);
+        else
+            t = boost::make_shared<task::PushUpPre>(0, 0, nullptr);
+        EXPECT_EQ(t->getKeyframeTask(), c.record) << c.name;
+        EXPECT_EQ(t->isTerminable(), c.terminable) << c.name;
+    }
+    EXPECT_TRUE(task::PushUpPre::shouldDo(task::KeepBalance::PS_DIVED, 0));
+    EXPECT_TRUE(task::MantodeaUpPre::shouldDo(task::KeepBalance::PS_LYING, 0));
+    EXPECT_TRUE(task::Roll::shouldDo(task::KeepBalance::PS_LEFT_FALL, 0));
+    EXPECT_FALSE(task::Roll::shouldDo(task::KeepBalance::PS_RIGHT_FALL, 0));
+}
+
+TEST_F(FallTasksTest, ThePushUpWaitsForItsPreparedPoseThenRises) {
+    Body b;
+    b.hip = 30;
+    step(b);
+    EXPECT_EQ(task::PushUpDirectly(nullptr).getKeyframeTask(), "push-upNotReady0.0");
+    b.hip = -20;
+    step(b);
+    EXPECT_EQ(task::PushUpDirectly(nullptr).getKeyframeTask(), "push-upPrepared1.0");
+}
+
+TEST_F(FallTasksTest, TheWatchedRiseAbortsWithoutTheRollAndEndsWithTheRecordOnANao) {
+    struct Case {
+        const char* name;
+        float roll;
+        bool aborted;
+    } cases[] = {{"no roll", 0, true}, {"rolling", 120, false}};
+    for (const Case& c : cases) {
+        task::MantodeaUpDirectly rise(nullptr);
+        Body b;
+        b.gx = c.roll;
+        rise.perform();
+        // Into the window 0.11 to 0.17 s.
+        for (int i = 0; i < 7; ++i) {
+            step(b);
+            rise.perform();
+        }
+        EXPECT_EQ(rise.isDone(), c.aborted) << c.name;
+        EXPECT_EQ(keyframes().getLastRequest(), c.aborted ? "mantodea_lied1" : "mantodea_lied2") << c.name;
+        if (c.aborted)
+            continue;
+        // Near its end it would lengthen itself while the body moves, but only for a camera 2.5 m
+        // up: on a Nao it ends with its record.
+        for (int i = 0; i < 6; ++i) {
+            step(b);
+            rise.perform();
+        }
+        EXPECT_TRUE(rise.isDone()) << c.name;
+        EXPECT_FLOAT_EQ(rise.getExtendedTime(), 0) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// The balance watch driven through synthetic attitude, gyro, accelerometer and hip readings with
+// time moving on in server cycles: confirmation, the task each posture calls for and after how
+// long, the get-up cycle with its retries, the bound on controlled falls, and reset.
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FallStubs.h"
+#include "task/GetUpFromDive.h"
+#include "task/GetUpFromLie.h"
+#include "task/KeepBalance.h"
+
+namespace {
+
+using falltest::Body;
+using task::KeepBalance;
+
+class KeepBalanceTest : public falltest::FallStubTest {};
+
+TEST_F(KeepBalanceTest, APostureIsConfirmedOnlyAfterItHasLastedMoreThanConfirmTime) {
+    struct Case {
+        const char* name;
+        Body body;
+        int state;
+    } cases[] = {
+        {"left fall", falltest::leftFall(), KeepBalance::PS_LEFT_FALL},
+        {"right fall", falltest::rightFall(), KeepBalance::PS_RIGHT_FALL},
+        {"dived", falltest::dived(), KeepBalance::PS_DIVED},
+        {"lied", falltest::lied(), KeepBalance::PS_LIED},
+        {"diving", falltest::diving(), KeepBalance::PS_DIVING},
+        {"lying", falltest::lying(), KeepBalance::PS_LYING},
+    };
+    for (const Case& c : cases) {
+        mWatch.reset();
+        // Five cycles in a row (0.08 s from the first) leave the confirmed posture as it was.
+        for (int i = 0; i < 5; ++i) {
+            step(c.body);
+            KeepBalance::updateState();
+            EXPECT_EQ(KeepBalance::mPossibleState, c.state) << c.name;
+            EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_BALANCED) << c.name << " cycle " << i;
+        }
+        step(c.body);
+        KeepBalance::updateState();
+        EXPECT_EQ(KeepBalance::mCurrentState, c.state) << c.name;
+    }
+}
+
+TEST_F(KeepBalanceTest, TheFirstTestThatHoldsNamesTheCandidate) {
+    // Side falls come before lying on the front or back, and those before falling.
+    Body b = falltest::dived();
+    b.acc = math::Vector3f(9, 0, 0);
+    step(b);
+    KeepBalance::updateState();
+    EXPECT_EQ(KeepBalance::mPossibleState, KeepBalance::PS_LEFT_FALL);
+    b = falltest::lied();
+    b.gx = 30;
+    step(b);
+    KeepBalance::updateState();
+    EXPECT_EQ(KeepBalance::mPossibleState, KeepBalance::PS_LIED);
+}
+
+TEST_F(KeepBalanceTest, AFallPersistsUntilTheRobotIsSeenLyingAndOnlyThenBalanceReturns) {
+    for (int i = 0; i < 8; ++i) {
+        step(falltest::leftFall());
+        KeepBalance::updateState();
+    }
+    ASSERT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_LEFT_FALL);
+    // No test fires any more: still a left fall.
+    for (int i = 0; i < 10; ++i) {
+        step(falltest::balanced());
+        KeepBalance::updateState();
+    }
+    EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_LEFT_FALL);
+    // Seen lying on the back, then nothing: balanced again.
+    step(falltest::lied());
+    KeepBalance::updateState();
+    for (int i = 0; i < 6; ++i) {
+        step(falltest::balanced());
+        KeepBalance::updateState();
+    }
+    EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_BALANCED);
+}
+
+TEST_F(KeepBalanceTest, TwoUpdatesInOneCycleActAsOne) {
+    for (int i = 0; i < 5; ++i) {
+        step(falltest::lied());
+        KeepBalance::updateState();
+        KeepBalance::updateState();
+    }
+    EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_BALANCED);
+    step(falltest::lied());
+    KeepBalance::updateState();
+    KeepBalance::updateState();
+    EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_LIED);
+}
+
+TEST_F(KeepBalanceTest, EachPostureQueuesItsTaskOnceItHasBeenHeldLongEnough) {
+    struct Case {
+        const char* name;
+        Body body;
+        bool fallToDive;
+        const char* record;  // what the queued task plays; null for no task at all
+        float holdTime;
+    } cases[] = {
+        {"left fall", falltest::leftFall(), false, "LFTL", 0.3f},
+        {"right fall", falltest::rightFall(), false, "RFTL", 0.3f},
+        {"left fall to the front", falltest::leftFall(), true, "LFTLP", 0.3f},
+        {"right fall to the front", falltest::rightFall(), true, "RFTLP", 0.3f},
+        {"lied", falltest::lied(), false, "houqi_lv_init", 0.1f},
+        {"dived", falltest::dived(), false, "qianqi_lv_init", 0.3f},
+        {"lying", falltest::lying(), false, nullptr, 0},
+        {"balanced", falltest::balanced(), false, nullptr, 0},
+        // Falling forward only while still in the stance: otherwise the robot is left to land.
+        {"diving out of the stance", falltest::diving(), false, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        mWatch.reset();
+        mWatch.mFallToDive = c.fallToDive;
+        const float start = mTime + falltest::kCycle;
+        float queuedAt = -1;
+        for (int i = 0; i < 50 && queuedAt < 0; ++i)
+            if (watchCycle(c.body))
+                queuedAt = mTime;
+        if (!c.record) {
+            EXPECT_LT(queuedAt, 0) << c.name << " queued " << watchPlays();
+            continue;
+        }
+        ASSERT_GE(queuedAt, 0) << c.name;
+        EXPECT_EQ(watchPlays(), c.record) << c.name;
+        // The first cycle past the hold time, not one later.
+        EXPECT_GT(queuedAt - start, c.holdTime) << c.name;
+        EXPECT_LE(queuedAt - start, c.holdTime + falltest::kCycle + 1e-3f) << c.name;
+    }
+}
+
+TEST_F(KeepBalanceTest, FallingForwardInTheStanceQueuesTheFallToTheFront) {
+    Body b = falltest::diving();
+    b.hip = falltest::kInStance;
+    for (int i = 0; i < 25; ++i)
+        watchCycle(b);
+    EXPECT_EQ(watchPlays(), "LFTLP");
+}
+
+TEST_F(KeepBalanceTest, PerformWithNothingQueuedAndBalanceReturnsNoAction) {
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FALSE(watchCycle(falltest::balanced()));
+    EXPECT_EQ(mWatch.getSubTaskCount(), 0u);
+}
+
+TEST_F(KeepBalanceTest, AGetUpThatMayNotBeEndedIsNeverReplacedUntilItIsDone) {
+    // Lying on the back out of the start pose: the get-up reaches for it first.
+    for (int i = 0; i < 7; ++i)
+        watchCycle(falltest::lied());
+    ASSERT_EQ(watchPlays(), "houqi_lv_init");
+    const auto first = mWatch.getFirstSubTask();
+    // Its 0.3 s run while the pose is not reached: the same task all along.
+    for (int i = 0; i < 14; ++i) {
+        watchCycle(falltest::lied());
+        EXPECT_EQ(mWatch.getFirstSubTask(), first) << i;
+        EXPECT_EQ(mWatch.getSubTaskCount(), 1u);
+    }
+    // Pose reached: the next get-up rises, and is kept even though its pose stays reached.
+    Body inPose = falltest::lied();
+    inPose.hip = falltest::kInLieStart;
+    watchCycle(inPose);
+    EXPECT_EQ(watchPlays(), "houqi_lv_start");
+    EXPECT_EQ(task::GetUpFromLie::getRetryCount(), 0);
+    const auto rising = mWatch.getFirstSubTask();
+    for (int i = 0; i < 25; ++i) {
+        watchCycle(inPose);
+        EXPECT_EQ(mWatch.getFirstSubTask(), rising) << i;
+    }
+    // Its 0.6 s chain is over and the robot still lies: a fresh get-up.
+    for (int i = 0; i < 6; ++i)
+        watchCycle(inPose);
+    EXPECT_NE(mWatch.getFirstSubTask(), rising);
+}
+
+TEST_F(KeepBalanceTest, FailedStartsLeadToTheVariantAfterThreeInARowOnBothSides) {
+    struct Case {
+        Body body;
+        const char* start;
+        const char* variant;
+        float (*retries)();
+    } cases[] = {
+        {falltest::lied(), "houqi_lv_init", "houqi_lv_init_2", &task::GetUpFromLie::getRetryCount},
+        {falltest::dived(), "qianqi_lv_init", "pushup_lv_init", &task::GetUpFromDive::getRetryCount},
+    };
+    for (const Case& c : cases) {
+        mWatch.reset();
+        std::vector<std::string> played;
+        task::Task::ConstTaskPtr last;
+        for (int i = 0; i < 200 && played.size() < 5; ++i) {
+            watchCycle(c.body);
+            const auto first = mWatch.getFirstSubTask();
+            if (first && first != last) {
+                played.push_back(watchPlays());
+                last = first;
+            }
+        }
+        const std::vector<std::string> expected = {c.start, c.start, c.start, c.variant, c.start};
+        EXPECT_EQ(played, expected);
+        EXPECT_EQ(c.retries(), 1);
+    }
+}
+
+TEST_F(KeepBalanceTest, ControlledFallsAreBoundedAndTheWatchTurnsToTheGetUp) {
+    struct Case {
+        Body body;
+        const char* fall;
+        std::set<std::string> getUp;  // the get-up of the side the torso leans to, and its variant
+    } cases[] = {
+        {falltest::leftFall(), "LFTL", {"houqi_lv_init", "houqi_lv_init_2"}},
+        {[] { Body b = falltest::rightFall(); b.a0 = -30; return b; }(), "RFTL", {"qianqi_lv_init", "pushup_lv_init"}},
+    };
+    for (const Case& c : cases) {
+        mWatch.reset();
+        // The fall records end and the robot still lies on its side.
+        std::vector<std::string> played;
+        task::Task::ConstTaskPtr last;
+        for (int i = 0; i < 150; ++i) {
+            watchCycle(c.body);
+            const auto first = mWatch.getFirstSubTask();
+            if (first && first != last) {
+                played.push_back(watchPlays());
+                last = first;
+            }
+        }
+        ASSERT_GE(played.size(), 4u);
+        EXPECT_EQ(played[0], c.fall);
+        EXPECT_EQ(played[1], c.fall);
+        for (std::size_t i = 2; i < played.size(); ++i)
+            EXPECT_EQ(c.getUp.count(played[i]), 1u) << i << ": " << played[i];
+        EXPECT_EQ(KeepBalance::getFallTries(), KeepBalance::kMaxFallTries);
+    }
+}
+
+TEST_F(KeepBalanceTest, FallsAreCountedAfreshOnceTheRobotWasSeenLying) {
+    for (int i = 0; i < 60; ++i)
+        watchCycle(falltest::leftFall());
+    ASSERT_EQ(KeepBalance::getFallTries(), KeepBalance::kMaxFallTries);
+    for (int i = 0; i < 30; ++i)
+        watchCycle(falltest::lied());
+    EXPECT_EQ(KeepBalance::getFallTries(), 0);
+    mWatch.clear();
+    for (int i = 0; i < 20; ++i)
+        watchCycle(falltest::leftFall());
+    EXPECT_EQ(watchPlays(), "LFTL");
+}
+
+TEST_F(KeepBalanceTest, ResetEmptiesTheQueueAndStartsEverythingAfresh) {
+    for (int i = 0; i < 60; ++i)
+        watchCycle(falltest::leftFall());
+    // Failed starts on both sides (a variant may just have cleared a count).
+    while (task::GetUpFromLie::getRetryCount() == 0)
+        task::GetUpFromLie(nullptr);
+    while (task::GetUpFromDive::getRetryCount() == 0)
+        task::GetUpFromDive(nullptr);
+    ASSERT_GT(mWatch.getSubTaskCount(), 0u);
+    mWatch.reset();
+    EXPECT_EQ(mWatch.getSubTaskCount(), 0u);
+    EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_BALANCED);
+    EXPECT_EQ(KeepBalance::mPossibleState, KeepBalance::PS_BALANCED);
+    EXPECT_EQ(KeepBalance::mLastPossibleState, KeepBalance::PS_BALANCED);
+    EXPECT_FLOAT_EQ(KeepBalance::mStateKeepingStartTime, mTime);
+    EXPECT_EQ(KeepBalance::getFallTries(), 0);
+    EXPECT_EQ(task::GetUpFromLie::getRetryCount(), 0);
+    EXPECT_EQ(task::GetUpFromDive::getRetryCount(), 0);
+}
+
+}  // namespace
