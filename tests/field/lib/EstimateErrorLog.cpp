@@ -8,7 +8,8 @@
 namespace field {
 
 EstimateErrorLog::EstimateErrorLog(const std::string& path) : mOut(path) {
-    mOut << "# simTime gameTime truthSequence vision camX camY camZ headX headY headZ xyError heightError "
+    mOut << "# simTime gameTime truthSequence vision flags camX camY camZ headX headY headZ xyError "
+            "heightError "
             "headingError\n"
          << std::fixed << std::setprecision(4);
 }

@@ -19,7 +19,7 @@ public:
     explicit EstimateErrorLog(const std::string& path);
 
     /**
-     * "simTime gameTime truthSequence vision camX camY camZ headX headY headZ xyError heightError
+     * "simTime gameTime truthSequence vision flags camX camY camZ headX headY headZ xyError heightError
      * headingError" (field frame; metres, degrees).
      */
     void write(const EstimateSample& sample, const GroundTruth& truth, const RobotTruth& robot);

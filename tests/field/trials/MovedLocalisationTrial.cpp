@@ -39,8 +39,11 @@ constexpr double kBackWithin = 0.10;
 constexpr double kBackInSeconds = 1.0;
 
 /**
- * A robot stands again once its torso has moved less than this, m, for this long, s: the ball
- * that wakes it leaves it swaying for up to a second after it has dropped onto its feet.
+ * A robot stands again once its torso has moved less than this, m, for this long, s, and it has
+ * seen two flags or more since it came to rest: the ball that wakes it leaves it swaying for up
+ * to a second after it has dropped onto its feet, while its head, which followed the ball to
+ * its feet, may see a single flag; dead reckoning through the sway can be 0.1 m off, and a robot
+ * at rest holds that place until a vision fixes it.
  */
 constexpr double kStillTorsoMove = 0.01;
 constexpr double kStillSeconds = 0.5;
@@ -127,9 +130,11 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
     std::optional<double> firstVision;  // the first vision after the move, simTime
     std::optional<double> back;         // the first estimate within kBackWithin after it
     double last = 0;
-    // Where the torso last moved by more than kStillTorsoMove, and when.
+    // Where the torso last moved by more than kStillTorsoMove, and when; whether a vision of two
+    // flags or more (a fix) came since.
     Vec3 restPlace;
     double restSince = 0;
+    bool fixSinceRest = false;
     bool reportedLying = false;
     for (const EstimateSample& sample : estimates) {
         // The first vision after the move by the nearest message; errors only at a message's
@@ -150,7 +155,9 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
         if (planarDistance(robot->torso, restPlace) > kStillTorsoMove) {
             restPlace = robot->torso;
             restSince = sample.simTime;
+            fixSinceRest = false;
         }
+        fixSinceRest = fixSinceRest || sample.flags >= 2;
         if (!firstVision)
             continue;
         last = sample.simTime;
@@ -165,7 +172,7 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
             back = sample.simTime;
         if (sample.simTime >= *firstVision + kBackInSeconds)
             result.add("camera x,y error from 1 s after the move", qualifier, error);
-        if (sample.simTime - restSince >= kStillSeconds)
+        if (sample.simTime - restSince >= kStillSeconds && fixSinceRest)
             result.add("camera x,y error standing again after the move", qualifier, error);
     }
     if (!firstVision) {
