@@ -69,6 +69,23 @@ std::optional<SelfLocalization::BodyCamera> CameraFromBody::find(const Humanoid&
     result.height = camera.pos().z() - ground.z();
     if (!math::isFinite(camera) || !std::isfinite(result.height))
         return std::nullopt;
+    // Both soles, so that the camera's movement is known over the foot that bears the weight
+    // even in the perception where the other one takes it over. Each in the level frame that
+    // sole lying flat gives, by the joints alone: a sole that stays on the ground keeps its frame,
+    // while the torso's tilt above may switch between the sole's and the accelerometer's, by a
+    // few degrees, which would move the camera over the foot by centimetres.
+    const Humanoid::ESkeleton feet[2] = {Humanoid::LFOOT, Humanoid::RFOOT};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const TransMatrixf* bone = boneOf(bodyFrame, humanoid.getBoneId(feet[i]));
+        if (!bone || !math::isFinite(*bone))
+            return result;
+        const math::Matrix3f soleLevel =
+            math::rodrigues(math::cross(bone->zAxis(), up), angleBetween(bone->zAxis(), up));
+        result.footToCamera[i] = soleLevel * (head->pos() - bone->transform(humanoid.getFootSupportBias(i == 0)));
+    }
+    if (math::isFinite(result.footToCamera[0]) && math::isFinite(result.footToCamera[1]))
+        result.bearing = support == Humanoid::LFOOT ? SelfLocalization::BodyCamera::Foot::Left
+                                                    : SelfLocalization::BodyCamera::Foot::Right;
     return result;
 }
 

@@ -31,6 +31,12 @@ void RestingFix::reset() {
     mLeftOut = false;
 }
 
+void RestingFix::shift(const Vector2d& delta) {
+    // The weighted sum holds each fix times its information: moving every fix by delta adds
+    // the summed information times delta.
+    mWeighted += mInformation * delta;
+}
+
 std::optional<Vector2d> RestingFix::mean() const {
     if (mFixes == 0)
         return std::nullopt;

@@ -56,6 +56,12 @@ public:
      */
     Vector2d add(const Vector2d& fix, const Matrix2d& information);
 
+    /**
+     * Moves every fix so far, and so the average, by delta: the camera has moved that much
+     * since, by what the body tells.
+     */
+    void shift(const Vector2d& delta);
+
     /** The average so far; nothing when empty. */
     std::optional<Vector2d> mean() const;
 

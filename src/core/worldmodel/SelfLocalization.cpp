@@ -122,16 +122,40 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
     if (fix && !(math::isFinite(*fix) && isOnField(*fix)))
         fix.reset();
 
-    // The fixes of a robot at rest are of one place; any movement starts the average again.
-    const bool resting = in.body && in.still;
-    if (!resting) {
-        mRestingFix.reset();
-        mYawSum = Vector2d();
+    // A yaw solved without the body (the robot in the air, or lying) is the torso's: the level
+    // frame keeps it once a foot bears weight again, until a fix turns it.
+    if (in.body && !mBodyYaw && mHadRotation && std::isfinite(in.bodyAngles[2])) {
+        mBodyYaw = in.bodyAngles[2];
+        mYawWithoutBody = true;
     }
+    const std::optional<Vector3f> stepped = stepOverFoot(in);
+
+    // The fixes of a robot at rest are of one place; so are those of a robot whose bearing foot
+    // stays on the ground, once each is moved by what the camera moved over that foot since.
+    // Leaving the ground starts the average again.
+    const bool still = in.body && in.still;
+    const bool resting = still || stepped.has_value();
+    if (!resting)
+        mRestingFix.reset();
+    else if (stepped)
+        mRestingFix.shift(RestingFix::Vector2d(stepped->x(), stepped->y()));
+    if (!still)
+        mYawSum = Vector2d();
 
     // Two flags that fix nothing count as too few.
     if (n <= 1 || (n == 2 && !fix)) {
-        if (resting) {
+        if (stepped) {
+            // The camera moves as it does over the foot that stays on the ground.
+            if (state.mIntegrationCount == 0)
+                mIntePos = state.mMyVisionPos;
+            mIntePos = clampToField(mIntePos + *stepped);
+            if (still) {
+                mInteVel = Vector3f();
+                state.mMyVel = Vector3f();
+            }
+            ++state.mIntegrationCount;
+            state.mDeadReckoningPos = mIntePos;
+        } else if (still) {
             // Nothing moves the robot over the ground: the place of the last fix or step holds.
             if (state.mIntegrationCount == 0)
                 mIntePos = state.mMyVisionPos;
@@ -169,7 +193,7 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             p.y() = static_cast<float>(average.y());
         }
         const float interval = in.time - mLastFixTime;
-        if (!mHaveFix || jump || resting) {
+        if (!mHaveFix || jump || still) {
             // A new start: nothing moved the robot there at any speed it has; or it stands, and
             // the difference of two fixes is their noise (0.7 m/s for fixes 0.06 s apart that
             // err by 3 cm).
@@ -192,14 +216,16 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             const std::optional<Matrix3f> rotation =
                 calcVisionSensorRotation(p, *in.vision, flags[0], flags[1], flags[2]);
             if (rotation) {
+                mHadRotation = true;
                 if (in.body && hasHeading(*rotation) && hasHeading(in.body->levelRotation)) {
-                    if (!mBodyYaw || in.headSteady) {
+                    if (!mBodyYaw || in.headSteady || mYawWithoutBody) {
                         // The flags' bearings at the body's tilt; the solved rotation's heading
                         // where they tell none.
                         const float yaw = yawFromBearings(*in.vision, p, in.body->levelRotation)
                                               .value_or(math::normalizeAngle(
                                                   headingOf(*rotation) - headingOf(in.body->levelRotation)));
-                        mBodyYaw = restingYaw(yaw, resting);
+                        mBodyYaw = restingYaw(yaw, still);
+                        mYawWithoutBody = false;
                     }
                 } else {
                     // Without the body's frame vision's rotation stands alone; the level frame's
@@ -219,6 +245,30 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             state.mVisionSensorRotation = math::TransMatrix<float>::rotZ(*mBodyYaw) * in.body->levelRotation;
     }
     state.mMyHeading = headingOf(state.mVisionSensorRotation);
+}
+
+std::optional<SelfLocalization::Vector3f> SelfLocalization::stepOverFoot(const Input& in) {
+    using Foot = BodyCamera::Foot;
+    if (!in.body || in.body->bearing == Foot::None) {
+        mHaveFeet = false;
+        return std::nullopt;
+    }
+    std::optional<Vector3f> stepped;
+    if (mHaveFeet) {
+        const std::size_t foot = in.body->bearing == Foot::Left ? 0 : 1;
+        Vector3f moved = in.body->footToCamera[foot] - mFootToCamera[foot];
+        moved.z() = 0;
+        // The level frame's yaw turns it into the field; before any fix, the body angles' yaw.
+        const float yaw = mBodyYaw ? *mBodyYaw : in.bodyAngles[2];
+        moved = math::TransMatrix<float>::rotZ(yaw) * moved;
+        // More than a robot's speed is no step over a foot that stays put: it slid or tipped.
+        if (math::isFinite(moved) && std::hypot(moved.x(), moved.y()) <= kMaxSpeed * kStep)
+            stepped = moved;
+    }
+    mFootToCamera[0] = in.body->footToCamera[0];
+    mFootToCamera[1] = in.body->footToCamera[1];
+    mHaveFeet = true;
+    return stepped;
 }
 
 std::optional<float> SelfLocalization::yawFromBearings(const Vision& vision, const Vector3f& pos,

@@ -26,7 +26,11 @@ namespace core {
  *
  * While the robot stands still (a foot bears weight and the body has not moved since the last
  * perception, Input::still) its fixes are of one place: x and y are then their average
- * (RestingFix), the rotation solved at it.
+ * (RestingFix), the rotation solved at it. So are they while a foot bears weight and the body
+ * tells where the camera is over it (BodyCamera::footToCamera), a robot that sways or steps:
+ * the foot does not move over the ground, so the camera moves between perceptions as it moves
+ * over that foot, and the earlier fixes move with it. That movement is also the dead reckoning
+ * then, rather than the accelerometer's, which drifts by decimetres in a second of swaying.
  *
  * What never reaches the state: a position or rotation that is no number, a solved rotation that
  * mirrors, a two-flag pair without a crossing in the field (no fix at all), a position off the
@@ -82,10 +86,20 @@ public:
      * head joints), and its height above the ground.
      */
     struct BodyCamera {
+        /** Which foot bears the weight; None when the body model does not tell. */
+        enum class Foot { None, Left, Right };
+
         Matrix3f levelRotation = Matrix3f::identity();
         float height = kCameraHeight;
         /** The torso's rotation in the same level frame: its tilt. */
         Matrix3f torsoLevelRotation = Matrix3f::identity();
+        Foot bearing = Foot::None;
+        /**
+         * The camera less the support point of each sole (left, right), in the level frame. A
+         * foot that bears weight does not move over the ground, so the change of its entry from
+         * one perception to the next is the camera's own movement.
+         */
+        Vector3f footToCamera[2] = {Vector3f(), Vector3f()};
     };
 
     /** What one localisation step reads of the world model for the newest perception. */
@@ -134,7 +148,11 @@ public:
      * call. mMyHeading is derived from the rotation at the end.
      *
      * A body at rest on its feet does not move over the ground: its fixes give no velocity, and
-     * dead reckoning holds its place; the yaw of its fixes is averaged like their x and y. With
+     * dead reckoning holds its place; the yaw of its fixes is averaged like their x and y. With a
+     * bearing foot and the feet of the previous call known, dead reckoning moves the camera by
+     * its movement over that foot, and the fixes are averaged moved by it. Once a foot bears
+     * weight after a rotation solved without the body, the level frame takes the torso's yaw
+     * from the body angles until the next fix. With
      * the body's camera, dead reckoning takes the torso's tilt from the body (and its yaw from the
      * last fix) rather than from the body angles, which follow a fix's rotation that the head may
      * have turned away from since. Otherwise the velocity of successive fixes is smoothed over
@@ -276,8 +294,26 @@ private:
      * rotation made while a foot bore weight; not known before one.
      */
     std::optional<float> mBodyYaw;
-    /** The fixes since the body came to rest. */
+    /** The fixes since the body came to rest or its bearing foot was put down. */
     RestingFix mRestingFix;
+    /** A rotation has been solved from the flags since start-up. */
+    bool mHadRotation = false;
+    /**
+     * mBodyYaw is the torso's yaw of a rotation solved without the body: the next fix with the
+     * body replaces it even while the head turns.
+     */
+    bool mYawWithoutBody = false;
+    /** The body's footToCamera of the previous call, when it had a bearing foot. */
+    bool mHaveFeet = false;
+    Vector3f mFootToCamera[2];
+
+    /**
+     * The camera's movement over the ground since the previous call (field frame, no height),
+     * as the foot that bears the weight now tells it: that foot stands where it stood. Nothing
+     * without a bearing foot now or at the previous call, or for a movement no robot makes in
+     * a cycle. Keeps the body's feet for the next call.
+     */
+    std::optional<Vector3f> stepOverFoot(const Input& in);
     /** The faded sum of the unit vectors of the level frame's yaw by the fixes since then. */
     math::TVector<double, 2> mYawSum;
 

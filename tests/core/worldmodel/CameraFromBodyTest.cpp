@@ -128,3 +128,26 @@ TEST(CameraFromBodyTest, TheLevelFramesYawIsTheTorsosWhicheverFootBears) {
             EXPECT_NEAR(math::normalizeAngle(heading(hipAngle, foot) - straight), 0.0f, 0.05f)
                 << "hip " << hipAngle << " foot " << foot;
 }
+
+TEST(CameraFromBodyTest, TheCameraOverEachSoleIsTheJointsAlone) {
+    NAO_OR_SKIP();
+    // The same joints at rest on a flat sole and tipped on its edge (the accelerometer then gives
+    // the torso's tilt): the camera over each sole stays, so that the camera does not seem to move
+    // over a foot that stays put when the tilt's source changes. Straight legs stand the camera
+    // half a metre above the soles.
+    const Vector3f force(0.0f, 0.0f, 22.0f);
+    const Humanoid::MatrixMap bones = bodyFrame(nao, {});
+    const auto flat = CameraFromBody::find(nao, bones, Humanoid::LFOOT, force, Vector3f(0.0f, 0.0f, 9.81f));
+    const auto tipped = CameraFromBody::find(nao, bones, Humanoid::LFOOT, force, restingTipped(12));
+    ASSERT_TRUE(flat && tipped);
+    EXPECT_EQ(flat->bearing, core::SelfLocalization::BodyCamera::Foot::Left);
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(flat->footToCamera[i][k], tipped->footToCamera[i][k], 1e-5f) << "sole " << i;
+        EXPECT_GT(flat->footToCamera[i].z(), 0.45f) << "sole " << i;
+        EXPECT_LT(std::hypot(flat->footToCamera[i].x(), flat->footToCamera[i].y()), 0.1f) << "sole " << i;
+    }
+    // Each sole's point is the centre between the feet it stands beside: with straight legs one.
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(flat->footToCamera[0][k], flat->footToCamera[1][k], 1e-5f);
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +123,20 @@ TEST(RestingFixTest, InformationThatFixesNothingGivesTheFixAloneAndKeepsNothing)
         EXPECT_TRUE(rest.empty()) << c.what;
         EXPECT_FALSE(rest.mean()) << c.what;
     }
+}
+
+TEST(RestingFixTest, AShiftMovesTheAverageAndTheGate) {
+    // The camera moved 0.3 m over its bearing foot: the fixes before count at the new place, and
+    // a fix there is within the gate.
+    RestingFix rest;
+    for (int i = 0; i < 20; ++i)
+        rest.add(Vector2d(), information(0.04, 0.04));
+    rest.shift(Vector2d(0.3, -0.1));
+    const std::optional<Vector2d> moved = rest.mean();
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->x(), 0.3, 1e-9);
+    EXPECT_NEAR(moved->y(), -0.1, 1e-9);
+    const Vector2d average = rest.add(Vector2d(0.31, -0.1), information(0.04, 0.04));
+    EXPECT_EQ(rest.fixes(), 21);
+    EXPECT_NEAR(average.x(), 0.3, 0.005);
 }

@@ -593,10 +593,10 @@ class NoisyGoalkeeperVisions {
 public:
     static inline const Vector3f kCamera{-8.5f, 0.0f, 0.54f};
 
-    Vision next() {
+    Vision next(const Vector3f& camera = kCamera) {
         Vision vision;
         for (const Vision::FID fid : {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R}) {
-            const Vector3f exact = polarFrom(kCamera, cameraRotation(0), Vision::mFlagGlobalPos.at(fid));
+            const Vector3f exact = polarFrom(camera, cameraRotation(0), Vision::mFlagGlobalPos.at(fid));
             const Vector3f noisy(exact[0] * (1.0f + static_cast<float>(mDistance(mRandom))),
                                  exact[1] + static_cast<float>(mHorizontal(mRandom)),
                                  exact[2] + static_cast<float>(mVertical(mRandom)));
@@ -811,4 +811,129 @@ TEST(SelfLocalizationTest, TheFlagsBearingsAtTheBodysTiltGiveTheYaw) {
 
     // Flags with no direction over the ground tell nothing.
     EXPECT_FALSE(SelfLocalization::yawFromBearings(Vision(), camera, level));
+}
+
+namespace {
+
+/**
+ * A robot that sways over its left foot, planted at kCamera less kOverFoot: the camera swings
+ * 5 cm forward and back and 3 cm to the sides about once a second, as after a landing.
+ */
+struct SwayOverFoot {
+    static inline const Vector3f kOverFoot{0.02f, 0.0f, 0.0f};
+
+    /** The camera over the foot at cycle i, level frame (the level frame's yaw is 0 here). */
+    static Vector3f offset(int i) {
+        const float phase = 0.02f * static_cast<float>(i) * 2.0f * static_cast<float>(math::kPi);
+        return kOverFoot + Vector3f(0.05f * std::sin(phase), 0.03f * std::sin(1.3f * phase), 0.0f);
+    }
+    static Vector3f camera(int i) { return NoisyGoalkeeperVisions::kCamera - kOverFoot + offset(i); }
+
+    /** The body at cycle i: standing on the left foot when the feet are known, never still. */
+    static SelfLocalization::BodyCamera body(int i, bool feetKnown) {
+        SelfLocalization::BodyCamera body{cameraRotation(0), 0.54f};
+        if (feetKnown) {
+            body.bearing = SelfLocalization::BodyCamera::Foot::Left;
+            body.footToCamera[0] = offset(i);
+            body.footToCamera[1] = offset(i) + Vector3f(0.0f, 0.1f, 0.0f);
+        }
+        return body;
+    }
+};
+
+void swayStep(SelfLocalization& localization, LocalizationState& state, const Vision* vision, int i,
+              bool feetKnown) {
+    SelfLocalization::Input in;
+    in.vision = vision;
+    in.time = 1.0f + 0.02f * static_cast<float>(i);
+    in.acc = kStill;
+    in.body = SwayOverFoot::body(i, feetKnown);
+    localization.localization(in, state);
+}
+
+}  // namespace
+
+TEST(SelfLocalizationTest, ARobotSwayingOverItsBearingFootAveragesItsFixes) {
+    // The goalkeeper's far flags leave one fix about 4 cm uncertain. Swaying, the robot is not
+    // still, but its bearing foot stays put: its fixes, each moved by what the camera moved over
+    // the foot since, are of one place.
+    struct Case {
+        const char* what;
+        bool feetKnown;
+        float minWorst, maxWorst, maxMedian;
+    };
+    const Case cases[] = {
+        {"no foot known: each fix alone", false, 0.08f, 1.0f, 0.05f},
+        {"over the bearing foot", true, 0.0f, 0.04f, 0.015f},
+    };
+    for (const Case& c : cases) {
+        NoisyGoalkeeperVisions visions;
+        SelfLocalization localization;
+        LocalizationState state;
+        std::vector<float> errors;
+        for (int i = 0; i < 900; ++i) {
+            const bool seeing = i % 3 == 0;
+            const Vision vision = seeing ? visions.next(SwayOverFoot::camera(i)) : Vision();
+            swayStep(localization, state, seeing ? &vision : nullptr, i, c.feetKnown);
+            if (seeing && i >= 60)
+                errors.push_back(std::hypot(state.mMyVisionPos.x() - SwayOverFoot::camera(i).x(),
+                                            state.mMyVisionPos.y() - SwayOverFoot::camera(i).y()));
+        }
+        std::sort(errors.begin(), errors.end());
+        EXPECT_GE(errors.back(), c.minWorst) << c.what;
+        EXPECT_LE(errors.back(), c.maxWorst) << c.what;
+        EXPECT_LE(errors[errors.size() / 2], c.maxMedian) << c.what;
+    }
+}
+
+TEST(SelfLocalizationTest, WithoutFlagsTheCameraMovesAsItDoesOverTheBearingFoot) {
+    // After a fix the head looks down at the ball and sees no flag for two seconds while the
+    // robot sways: the estimate follows the camera over the bearing foot. Without the feet it
+    // holds the last fix (the accelerometer reads gravity alone here), which the sway leaves.
+    const Vision none;
+    for (const bool feetKnown : {true, false}) {
+        NoisyGoalkeeperVisions visions;
+        SelfLocalization localization;
+        LocalizationState state;
+        const Vision first = visions.next(SwayOverFoot::camera(0));
+        swayStep(localization, state, &first, 0, feetKnown);
+        const Vector3f fixed = state.mMyVisionPos;
+        float worst = 0;
+        for (int i = 1; i <= 100; ++i) {
+            swayStep(localization, state, i % 3 == 0 ? &none : nullptr, i, feetKnown);
+            if (i % 3 == 0) {
+                const Vector3f moved = SwayOverFoot::camera(i) - SwayOverFoot::camera(0);
+                worst = std::max(worst, std::hypot(state.mMyVisionPos.x() - fixed.x() - moved.x(),
+                                                   state.mMyVisionPos.y() - fixed.y() - moved.y()));
+            }
+        }
+        if (feetKnown)
+            EXPECT_LT(worst, 1e-3f);
+        else
+            EXPECT_GT(worst, 0.04f);
+    }
+}
+
+TEST(SelfLocalizationTest, AFootPutDownAfterARotationSolvedInTheAirKeepsTheTorsosYaw) {
+    // Lifted by the trainer, the robot sees three flags and solves its rotation, facing 30
+    // degrees with the head straight; the body angles take the torso's yaw from it (-60: the
+    // torso faces its y axis). It drops onto its feet and the head turns 40 degrees to the left
+    // while it sees no flag: the camera turns with the head.
+    const std::initializer_list<Vision::FID> flags = {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R};
+    SelfLocalization localization;
+    LocalizationState state;
+    SelfLocalization::Input in;
+    in.acc = kStill;
+    const Vision inTheAir = seenFrom(Vector3f(-3.0f, 1.0f, 0.58f), cameraRotation(30.0f), flags);
+    in.vision = &inTheAir;
+    in.time = 1.0f;
+    localization.localization(in, state);
+    ASSERT_NEAR(state.mMyHeading, 30.0f, 0.05f);
+    in.bodyAngles = Vector3f(0.0f, 0.0f, -60.0f);
+    in.body = SelfLocalization::BodyCamera{cameraRotation(130.0f), 0.54f};
+    const Vision none;
+    in.vision = &none;
+    in.time = 1.06f;
+    localization.localization(in, state);
+    EXPECT_NEAR(state.mMyHeading, 70.0f, 0.05f);
 }

@@ -422,11 +422,13 @@ TEST_F(WorldModelBodyTest, FourFlagsOnOneGoalLineKeepTheBodyFacingWhereItLooks) 
     }
 }
 
-TEST_F(WorldModelBodyTest, OnlyABodyAtRestAveragesItsFixes) {
+TEST_F(WorldModelBodyTest, OnlyABodyOnAFootAveragesItsFixes) {
     // A goalkeeper sees the far goal line's flags, every vision as from 4 cm to the one side or
-    // the other of the camera, as the noise of flags 18 m away has it. A body at rest averages
-    // those fixes; a body that turns, bends a knee or bears no weight on a foot may have moved,
-    // and takes each fix as it comes.
+    // the other of the camera, as the noise of flags 18 m away has it. A body on its feet
+    // averages those fixes: at rest, turning on its feet, or bending a knee, which moves the
+    // camera over the bearing foot by a centimetre or two (the fixes here stay where they were,
+    // so the average strays by that). A body that bears no weight on a foot may have moved, and
+    // takes each fix as it comes.
     enum class Motion { None, Turning, Knee, Airborne };
     struct Case {
         const char* what;
@@ -435,8 +437,8 @@ TEST_F(WorldModelBodyTest, OnlyABodyAtRestAveragesItsFixes) {
     };
     const Case cases[] = {
         {"standing still", Motion::None, 0.01f, 0.0f},
-        {"the torso turning", Motion::Turning, 0.05f, 0.035f},
-        {"a knee bending", Motion::Knee, 0.05f, 0.035f},
+        {"the torso turning", Motion::Turning, 0.01f, 0.0f},
+        {"a knee bending", Motion::Knee, 0.03f, 0.0f},
         {"no foot bearing weight", Motion::Airborne, 0.05f, 0.035f},
     };
     const Vector3f camera(-8.5f, 0.0f, 0.54f);

@@ -20,7 +20,7 @@ public:
 
     /**
      * "simTime gameTime truthSequence vision flags camX camY camZ headX headY headZ xyError heightError
-     * headingError" (field frame; metres, degrees).
+     * headingError camHeading headHeading torsoHeading" (field frame; metres, degrees).
      */
     void write(const EstimateSample& sample, const GroundTruth& truth, const RobotTruth& robot);
 

@@ -2,7 +2,7 @@
 // trainer moves them to the other end of the field, one after another; their world models must
 // find them there. No estimate of the camera or the torso is ever off the field (from the first
 // perception to the last), each camera estimate is within 0.10 m of the truth again within 1 s of
-// the first vision after the move, and stays so once the robot stands still again.
+// the first vision after the move, and stays so.
 //
 // A robot the trainer moves while it stands still hovers where it was put (its bodies sleep, and
 // only a joint's speed or a touch wakes them; the agent holds every joint still, a playing one
@@ -37,16 +37,6 @@ constexpr double kWakeBallSpeed = 0.6;
 /** The bar: back within this of the truth, m, within this long of the first vision after the move, s. */
 constexpr double kBackWithin = 0.10;
 constexpr double kBackInSeconds = 1.0;
-
-/**
- * A robot stands again once its torso has moved less than this, m, for this long, s, and it has
- * seen two flags or more since it came to rest: the ball that wakes it leaves it swaying for up
- * to a second after it has dropped onto its feet, while its head, which followed the ball to
- * its feet, may see a single flag; dead reckoning through the sway can be 0.1 m off, and a robot
- * at rest holds that place until a vision fixes it.
- */
-constexpr double kStillTorsoMove = 0.01;
-constexpr double kStillSeconds = 0.5;
 
 /** Where a robot of a side goes: the other end of the field (field frame), facing as given. */
 struct Target {
@@ -130,11 +120,6 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
     std::optional<double> firstVision;  // the first vision after the move, simTime
     std::optional<double> back;         // the first estimate within kBackWithin after it
     double last = 0;
-    // Where the torso last moved by more than kStillTorsoMove, and when; whether a vision of two
-    // flags or more (a fix) came since.
-    Vec3 restPlace;
-    double restSince = 0;
-    bool fixSinceRest = false;
     bool reportedLying = false;
     for (const EstimateSample& sample : estimates) {
         // The first vision after the move by the nearest message; errors only at a message's
@@ -152,12 +137,6 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
         if (!robot || !robot->hasHead)
             continue;
         errorLog.write(sample, truth, *robot);
-        if (planarDistance(robot->torso, restPlace) > kStillTorsoMove) {
-            restPlace = robot->torso;
-            restSince = sample.simTime;
-            fixSinceRest = false;
-        }
-        fixSinceRest = fixSinceRest || sample.flags >= 2;
         if (!firstVision)
             continue;
         last = sample.simTime;
@@ -172,8 +151,6 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
             back = sample.simTime;
         if (sample.simTime >= *firstVision + kBackInSeconds)
             result.add("camera x,y error from 1 s after the move", qualifier, error);
-        if (sample.simTime - restSince >= kStillSeconds && fixSinceRest)
-            result.add("camera x,y error standing again after the move", qualifier, error);
     }
     if (!firstVision) {
         result.fail(name + " saw no flags at its new place");
@@ -238,21 +215,18 @@ TrialSpec makeSpec() {
         "the trainer moves every player to the other end of the field in a PlayOn game: never an "
         "estimate off the field, back within 0.10 m within 1 s of the first vision after the move";
     spec.runs = 3;
-    const auto worst = [](double limit, bool enforced) { return Bar{Bar::Of::Worst, limit, enforced}; };
     spec.figures = {
-        FigureDef{"estimates off the field", "cycles", Better::Lower, 0, {worst(0.0, true)}},
-        FigureDef{
-            "time back within 0.10 m after the move", "s", Better::Lower, 2, {worst(kBackInSeconds, true)}},
-        // While the robot still sways from its landing it is no standing robot: its fixes are
-        // not averaged, and from the far goal line's flags one errs by up to 0.13 m. Measured.
-        FigureDef{
-            "camera x,y error from 1 s after the move", "m", Better::Lower, 3, {worst(kBackWithin, false)}},
-        // Standing again, the standing robot's bar.
-        FigureDef{"camera x,y error standing again after the move",
+        FigureDef{"estimates off the field", "cycles", Better::Lower, 0, {Bar{Bar::Of::Worst, 0.0, true}}},
+        FigureDef{"time back within 0.10 m after the move",
+                  "s",
+                  Better::Lower,
+                  2,
+                  {Bar{Bar::Of::Worst, kBackInSeconds, true}}},
+        FigureDef{"camera x,y error from 1 s after the move",
                   "m",
                   Better::Lower,
                   3,
-                  {worst(kBackWithin, true)}},
+                  {Bar{Bar::Of::Worst, kBackWithin, true}}},
     };
     spec.body = body;
     return spec;
