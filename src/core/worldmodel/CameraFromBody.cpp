@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lib/math/Angle.h"
+#include "lib/math/Rodrigues.h"
 #include "lib/math/TransMatrix.h"
 
 namespace core {
@@ -39,8 +40,12 @@ std::optional<SelfLocalization::BodyCamera> CameraFromBody::find(const Humanoid&
     if (!foot || !head || !math::isFinite(*foot) || !math::isFinite(*head))
         return std::nullopt;
 
-    // The torso turned so that the bearing sole lies flat: its rotation undoes the foot's.
-    math::Matrix3f level = foot->rot().transposed();
+    // The torso tilted so that the bearing sole lies flat, by the shortest turn that brings the
+    // sole's normal up: no turn about the vertical, so that the level frame's yaw is the torso's
+    // whichever foot bears the weight (the feet stand turned a little against each other, and
+    // the harder-pressing one changes while the robot stands).
+    const Vector3f up(0.0f, 0.0f, 1.0f);
+    math::Matrix3f level = math::rodrigues(math::cross(foot->zAxis(), up), angleBetween(foot->zAxis(), up));
     if (acc && math::isFinite(*acc) && std::fabs(acc->length() - kGravity) <= kRestTolerance) {
         // At rest the reading is up in the torso's frame: (-sin b, cos b sin a, cos b cos a) for
         // a torso turned by Ry(b) Rx(a).
@@ -60,9 +65,27 @@ std::optional<SelfLocalization::BodyCamera> CameraFromBody::find(const Humanoid&
     const Vector3f ground = (torso * *foot).transform(humanoid.getFootSupportBias(support == Humanoid::LFOOT));
     SelfLocalization::BodyCamera result;
     result.levelRotation = camera.rot();
+    result.torsoLevelRotation = level;
     result.height = camera.pos().z() - ground.z();
     if (!math::isFinite(camera) || !std::isfinite(result.height))
         return std::nullopt;
+    // Both soles, so that the camera's movement is known over the foot that bears the weight
+    // even in the perception where the other one takes it over. Each in the level frame that
+    // sole lying flat gives, by the joints alone: a sole that stays on the ground keeps its frame,
+    // while the torso's tilt above may switch between the sole's and the accelerometer's, by a
+    // few degrees, which would move the camera over the foot by centimetres.
+    const Humanoid::ESkeleton feet[2] = {Humanoid::LFOOT, Humanoid::RFOOT};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const TransMatrixf* bone = boneOf(bodyFrame, humanoid.getBoneId(feet[i]));
+        if (!bone || !math::isFinite(*bone))
+            return result;
+        const math::Matrix3f soleLevel =
+            math::rodrigues(math::cross(bone->zAxis(), up), angleBetween(bone->zAxis(), up));
+        result.footToCamera[i] = soleLevel * (head->pos() - bone->transform(humanoid.getFootSupportBias(i == 0)));
+    }
+    if (math::isFinite(result.footToCamera[0]) && math::isFinite(result.footToCamera[1]))
+        result.bearing = support == Humanoid::LFOOT ? SelfLocalization::BodyCamera::Foot::Left
+                                                    : SelfLocalization::BodyCamera::Foot::Right;
     return result;
 }
 

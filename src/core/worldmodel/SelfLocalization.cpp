@@ -13,6 +13,7 @@ namespace {
 
 using Vector3d = math::TVector<double, 3>;
 using Matrix3d = math::TMatrix<double, 3, 3>;
+using Vector2d = math::TVector<double, 2>;
 using Vision = perception::Vision;
 
 /** Below this the flags count as lying on one line seen from above, and two y as equal. */
@@ -31,6 +32,10 @@ constexpr double kMinRotationVolume = 1e-4;
  * distance: a distance error of e percent has the log-likelihood -e^2 / (2 x 0.0965^2).
  */
 constexpr double kDistanceLogLikelihood = -53.692715;
+/** That noise's standard deviation per metre of distance. */
+constexpr double kDistanceNoise = 0.000965;
+/** The variance of a distance's rounding to centimetres in the message, m^2. */
+constexpr double kRoundingVariance = 0.01 * 0.01 / 12.0;
 
 Vector3d toDouble(const math::Vector3f& v) {
     return Vector3d(static_cast<double>(v.x()), static_cast<double>(v.y()), static_cast<double>(v.z()));
@@ -76,6 +81,13 @@ math::Vector3f limitSpeed(math::Vector3f v) {
     return v;
 }
 
+bool isFiniteMatrix(const math::Matrix3f& m) {
+    for (std::size_t k = 0; k < 9; ++k)
+        if (!std::isfinite(m[k]))
+            return false;
+    return true;
+}
+
 /** The entry of fid, or zero when the map lacks it. */
 const math::Vector3f& reading(const std::map<Vision::FID, math::Vector3f>& readings, Vision::FID fid) {
     static const math::Vector3f zero;
@@ -110,9 +122,56 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
     if (fix && !(math::isFinite(*fix) && isOnField(*fix)))
         fix.reset();
 
+    // A yaw solved without the body (the robot in the air, or lying) is the torso's: the level
+    // frame keeps it once a foot bears weight again, until a fix turns it.
+    if (in.body && !mBodyYaw && mHadRotation && std::isfinite(in.bodyAngles[2])) {
+        mBodyYaw = in.bodyAngles[2];
+        mYawWithoutBody = true;
+    }
+    const std::optional<Vector3f> stepped = stepOverFoot(in);
+
+    // The fixes of a robot at rest are of one place; so are those of a robot whose bearing foot
+    // stays on the ground, once each is moved by what the camera moved over that foot since.
+    // Leaving the ground starts the average again.
+    const bool still = in.body && in.still;
+    const bool resting = still || stepped.has_value();
+    if (!resting)
+        mRestingFix.reset();
+    else if (stepped)
+        mRestingFix.shift(RestingFix::Vector2d(stepped->x(), stepped->y()));
+    if (!still)
+        mYawSum = Vector2d();
+
     // Two flags that fix nothing count as too few.
     if (n <= 1 || (n == 2 && !fix)) {
-        state.mDeadReckoningPos = calMyGlobalPosByInte(in.bodyAngles, in.acc, state);
+        if (stepped) {
+            // The camera moves as it does over the foot that stays on the ground.
+            if (state.mIntegrationCount == 0)
+                mIntePos = state.mMyVisionPos;
+            mIntePos = clampToField(mIntePos + *stepped);
+            if (still) {
+                mInteVel = Vector3f();
+                state.mMyVel = Vector3f();
+            }
+            ++state.mIntegrationCount;
+            state.mDeadReckoningPos = mIntePos;
+        } else if (still) {
+            // Nothing moves the robot over the ground: the place of the last fix or step holds.
+            if (state.mIntegrationCount == 0)
+                mIntePos = state.mMyVisionPos;
+            mInteVel = Vector3f();
+            state.mMyVel = Vector3f();
+            ++state.mIntegrationCount;
+            state.mDeadReckoningPos = mIntePos;
+        } else if (in.body) {
+            // The tilt from the body; the yaw, which only turns the horizontal acceleration,
+            // from the last fix, or the body angles before one.
+            const float yaw = mBodyYaw ? *mBodyYaw : in.bodyAngles[2];
+            state.mDeadReckoningPos = calMyGlobalPosByInte(
+                math::TransMatrix<float>::rotZ(yaw) * in.body->torsoLevelRotation, in.acc, state);
+        } else {
+            state.mDeadReckoningPos = calMyGlobalPosByInte(in.bodyAngles, in.acc, state);
+        }
         if (in.body)
             state.mDeadReckoningPos.z() = height;
         if (in.vision)
@@ -123,14 +182,30 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             p.z() = height;
         const Vector3f fromBelief = p - state.mDeadReckoningPos;
         const bool jump = std::hypot(fromBelief.x(), fromBelief.y()) > kJumpDistance;
+        if (jump) {
+            mRestingFix.reset();
+            mYawSum = Vector2d();
+        }
+        if (resting) {
+            const RestingFix::Vector2d average =
+                mRestingFix.add(RestingFix::Vector2d(p.x(), p.y()), fixInformation(*in.vision, p));
+            p.x() = static_cast<float>(average.x());
+            p.y() = static_cast<float>(average.y());
+        }
         const float interval = in.time - mLastFixTime;
-        if (!mHaveFix || jump) {
-            // A new start: nothing moved the robot there at any speed it has.
+        if (!mHaveFix || jump || still) {
+            // A new start: nothing moved the robot there at any speed it has; or it stands, and
+            // the difference of two fixes is their noise (0.7 m/s for fixes 0.06 s apart that
+            // err by 3 cm).
             state.mMyVel = Vector3f();
         } else if (interval > kMinVelocityInterval) {
+            // The difference of two fixes 0.06 s apart errs by 0.7 m/s when each errs by 3 cm:
+            // it is smoothed over about kVelocitySmoothing, which a walk's speed outlasts.
             const Vector3f velocity = (p - state.mMyVisionPos) / interval;
-            if (math::isFinite(velocity))
-                state.mMyVel = limitSpeed(velocity);
+            const float share = interval / (interval + kVelocitySmoothing);
+            const Vector3f smoothed = state.mMyVel + (velocity - state.mMyVel) * share;
+            if (math::isFinite(smoothed))
+                state.mMyVel = limitSpeed(smoothed);
         }
         state.mIntegrationCount = 0;
         state.mDeadReckoningPos = p;
@@ -141,8 +216,17 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             const std::optional<Matrix3f> rotation =
                 calcVisionSensorRotation(p, *in.vision, flags[0], flags[1], flags[2]);
             if (rotation) {
+                mHadRotation = true;
                 if (in.body && hasHeading(*rotation) && hasHeading(in.body->levelRotation)) {
-                    mBodyYaw = math::normalizeAngle(headingOf(*rotation) - headingOf(in.body->levelRotation));
+                    if (!mBodyYaw || in.headSteady || mYawWithoutBody) {
+                        // The flags' bearings at the body's tilt; the solved rotation's heading
+                        // where they tell none.
+                        const float yaw = yawFromBearings(*in.vision, p, in.body->levelRotation)
+                                              .value_or(math::normalizeAngle(
+                                                  headingOf(*rotation) - headingOf(in.body->levelRotation)));
+                        mBodyYaw = restingYaw(yaw, still);
+                        mYawWithoutBody = false;
+                    }
                 } else {
                     // Without the body's frame vision's rotation stands alone; the level frame's
                     // yaw of an earlier fix may be stale by now.
@@ -161,6 +245,74 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             state.mVisionSensorRotation = math::TransMatrix<float>::rotZ(*mBodyYaw) * in.body->levelRotation;
     }
     state.mMyHeading = headingOf(state.mVisionSensorRotation);
+}
+
+std::optional<SelfLocalization::Vector3f> SelfLocalization::stepOverFoot(const Input& in) {
+    using Foot = BodyCamera::Foot;
+    if (!in.body || in.body->bearing == Foot::None) {
+        mHaveFeet = false;
+        return std::nullopt;
+    }
+    std::optional<Vector3f> stepped;
+    if (mHaveFeet) {
+        const std::size_t foot = in.body->bearing == Foot::Left ? 0 : 1;
+        Vector3f moved = in.body->footToCamera[foot] - mFootToCamera[foot];
+        moved.z() = 0;
+        // The level frame's yaw turns it into the field; before any fix, the body angles' yaw.
+        const float yaw = mBodyYaw ? *mBodyYaw : in.bodyAngles[2];
+        moved = math::TransMatrix<float>::rotZ(yaw) * moved;
+        // More than a robot's speed is no step over a foot that stays put: it slid or tipped.
+        if (math::isFinite(moved) && std::hypot(moved.x(), moved.y()) <= kMaxSpeed * kStep)
+            stepped = moved;
+    }
+    mFootToCamera[0] = in.body->footToCamera[0];
+    mFootToCamera[1] = in.body->footToCamera[1];
+    mHaveFeet = true;
+    return stepped;
+}
+
+std::optional<float> SelfLocalization::yawFromBearings(const Vision& vision, const Vector3f& pos,
+                                                       const Matrix3f& levelRotation) {
+    // Each flag's direction seen in the camera, turned into the level frame, against its
+    // direction from pos in the field: their difference of azimuths is the yaw. The mean of the
+    // unit vectors, weighted by the inverse variance of each bearing: the angle's noise, and
+    // pos's error over the distance.
+    constexpr double kAngleNoise = 0.15 * math::kPi / 180.0;  // rad
+    constexpr double kPositionError = 0.03;                   // m
+    Vector2d sum;
+    for (const auto& entry : vision.mObjectRelPos) {
+        if (!Vision::isStaticFlag(entry.first))
+            break;
+        if (!(reading(vision.mObjectPol, entry.first)[0] > 0))
+            continue;
+        const Vector3d seen = toDouble(levelRotation * entry.second);
+        const Vector3d toFlag = toDouble(reading(Vision::mFlagGlobalPos, entry.first)) - toDouble(pos);
+        const double seenLength = std::hypot(seen.x(), seen.y());
+        const double distance = std::hypot(toFlag.x(), toFlag.y());
+        if (!(seenLength > 0.1 && distance > 0.1))
+            continue;
+        const double yaw = std::atan2(toFlag.y(), toFlag.x()) - std::atan2(seen.y(), seen.x());
+        const double weight =
+            1.0 / (kAngleNoise * kAngleNoise + kPositionError * kPositionError / (distance * distance));
+        sum += Vector2d(std::cos(yaw), std::sin(yaw)) * weight;
+    }
+    if (!(sum.length() > 0) || !std::isfinite(sum.x()) || !std::isfinite(sum.y()))
+        return std::nullopt;
+    return static_cast<float>(std::atan2(sum.y(), sum.x()) * 180.0 / math::kPi);
+}
+
+float SelfLocalization::restingYaw(float yaw, bool resting) {
+    if (!resting)
+        return yaw;
+    // The mean direction of the faded unit vectors: the yaw's wrap at 180 degrees does not matter.
+    const double radians = static_cast<double>(yaw) * math::kPi / 180.0;
+    const Vector2d unit(std::cos(radians), std::sin(radians));
+    // A yaw far from the average is a turn the body did not notice (the trainer's): a new start.
+    const double length = mYawSum.length();
+    if (length > 0 && unit.dot(mYawSum) / length < std::cos(kYawGate * math::kPi / 180.0))
+        mYawSum = Vector2d();
+    mYawSum = mYawSum * RestingFix::kFading + unit;
+    return static_cast<float>(std::atan2(mYawSum.y(), mYawSum.x()) * 180.0 / math::kPi);
 }
 
 bool SelfLocalization::isOnField(const Vector3f& pos) {
@@ -298,6 +450,29 @@ SelfLocalization::Vector3f SelfLocalization::refineAtHeight(const Vision& vision
     if (!math::isFinite(refined) || std::hypot(refined.x() - start.x(), refined.y() - start.y()) > kMaxRefinement)
         return start;
     return refined;
+}
+
+RestingFix::Matrix2d SelfLocalization::fixInformation(const Vision& vision, const Vector3f& pos) {
+    RestingFix::Matrix2d information;
+    const Vector3d camera = toDouble(pos);
+    for (const auto& entry : vision.mObjectRelPos) {
+        if (!Vision::isStaticFlag(entry.first))
+            break;
+        const double d = reading(vision.mObjectPol, entry.first)[0];
+        if (!(d > 0))
+            continue;
+        const Vector3d toCamera = camera - toDouble(reading(Vision::mFlagGlobalPos, entry.first));
+        const double r = toCamera.length();
+        if (!(r > 1e-6))
+            continue;
+        const double variance = kDistanceNoise * kDistanceNoise * d * d + kRoundingVariance;
+        const double gx = toCamera.x() / r, gy = toCamera.y() / r;
+        information(0, 0) += gx * gx / variance;
+        information(0, 1) += gx * gy / variance;
+        information(1, 0) += gx * gy / variance;
+        information(1, 1) += gy * gy / variance;
+    }
+    return information;
 }
 
 double SelfLocalization::calcLogLikelihood(const Vision& vision, const Vector3f& pos) {
@@ -462,14 +637,18 @@ std::optional<SelfLocalization::Matrix3f> SelfLocalization::calcVisionSensorRota
 SelfLocalization::Vector3f SelfLocalization::calMyGlobalPosByInte(const Vector3f& bodyAngles,
                                                                   const Vector3f& acc,
                                                                   LocalizationState& state) {
+    using Trans = math::TransMatrix<float>;
+    return calMyGlobalPosByInte(
+        Trans::rotZ(bodyAngles[2]) * Trans::rotY(bodyAngles[1]) * Trans::rotX(bodyAngles[0]), acc, state);
+}
+
+SelfLocalization::Vector3f SelfLocalization::calMyGlobalPosByInte(const Matrix3f& r, const Vector3f& acc,
+                                                                  LocalizationState& state) {
     if (state.mIntegrationCount == 0) {
         mInteVel = limitSpeed(state.mMyVel);
         mIntePos = state.mMyVisionPos;
     }
-    if (math::isFinite(bodyAngles) && math::isFinite(acc)) {
-        using Trans = math::TransMatrix<float>;
-        const Matrix3f r =
-            Trans::rotZ(bodyAngles[2]) * Trans::rotY(bodyAngles[1]) * Trans::rotX(bodyAngles[0]);
+    if (isFiniteMatrix(r) && math::isFinite(acc)) {
         const Vector3f w = r * acc - Vector3f(0.0f, 0.0f, kGravity);
         const Vector3f vel = limitSpeed(mInteVel + w * kStep);
         Vector3f pos = mIntePos;

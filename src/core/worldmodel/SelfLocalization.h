@@ -4,6 +4,7 @@
 
 #include "core/perception/Vision.h"
 #include "core/worldmodel/LocalizationState.h"
+#include "core/worldmodel/RestingFix.h"
 #include "lib/math/TMatrix.h"
 #include "lib/math/TVector.h"
 
@@ -22,6 +23,14 @@ namespace core {
  * on one goal line leave the vertical badly determined). While a foot bears weight the body model
  * knows the height and the tilt better (Input::body): the camera then stands at the body's height,
  * turned as the body holds it, and vision only turns that pose about the vertical to its heading.
+ *
+ * While the robot stands still (a foot bears weight and the body has not moved since the last
+ * perception, Input::still) its fixes are of one place: x and y are then their average
+ * (RestingFix), the rotation solved at it. So are they while a foot bears weight and the body
+ * tells where the camera is over it (BodyCamera::footToCamera), a robot that sways or steps:
+ * the foot does not move over the ground, so the camera moves between perceptions as it moves
+ * over that foot, and the earlier fixes move with it. That movement is also the dead reckoning
+ * then, rather than the accelerometer's, which drifts by decimetres in a second of swaying.
  *
  * What never reaches the state: a position or rotation that is no number, a solved rotation that
  * mirrors, a two-flag pair without a crossing in the field (no fix at all), a position off the
@@ -50,6 +59,8 @@ public:
     static constexpr float kGravity = 9.81f;
     /** Camera height per unit of the accelerometer's vertical reading over gravity, m. */
     static constexpr float kHeightScale = 0.6f;
+    /** The time over which the velocity of successive fixes is smoothed, s. */
+    static constexpr float kVelocitySmoothing = 0.3f;
     /** Two fixes closer in time than this give no velocity, s. */
     static constexpr float kMinVelocityInterval = 0.03f;
     /**
@@ -75,8 +86,20 @@ public:
      * head joints), and its height above the ground.
      */
     struct BodyCamera {
+        /** Which foot bears the weight; None when the body model does not tell. */
+        enum class Foot { None, Left, Right };
+
         Matrix3f levelRotation = Matrix3f::identity();
         float height = kCameraHeight;
+        /** The torso's rotation in the same level frame: its tilt. */
+        Matrix3f torsoLevelRotation = Matrix3f::identity();
+        Foot bearing = Foot::None;
+        /**
+         * The camera less the support point of each sole (left, right), in the level frame. A
+         * foot that bears weight does not move over the ground, so the change of its entry from
+         * one perception to the next is the camera's own movement.
+         */
+        Vector3f footToCamera[2] = {Vector3f(), Vector3f()};
     };
 
     /** What one localisation step reads of the world model for the newest perception. */
@@ -91,7 +114,26 @@ public:
         Vector3f acc;
         /** The camera by the body model; none while no foot bears weight. */
         std::optional<BodyCamera> body;
+        /**
+         * The body has not moved since the previous perception: no turn, no acceleration but
+         * gravity, head and feet where they were relative to the torso.
+         */
+        bool still = false;
+        /**
+         * The head turned by less than kSteadyHeadTurn relative to the torso since the previous
+         * perception.
+         */
+        bool headSteady = true;
     };
+
+    /**
+     * A fix turns the body's level frame to its heading only while the head turns less than this
+     * per cycle, degrees: the server's vision and joint angles of one message are not of quite
+     * the same moment, and at the head's top speed (7 degrees a cycle) the heading of a fix
+     * differs from the joints' by up to 4 degrees. The torso, whose yaw the level frame keeps,
+     * does not turn with the head.
+     */
+    static constexpr float kSteadyHeadTurn = 1.0f;
 
     /**
      * One localisation step, as the world model's own-body update does it before forward
@@ -99,9 +141,22 @@ public:
      * mDeadReckoningPos; then, with a vision, either the camera takes the dead-reckoned position
      * (fewer than two flags, or two that give no fix) or a fix by vision sets position,
      * dead-reckoning restart, velocity (from the previous fix, when it is more than 0.03 s old and
-     * not a jump) and, with three flags or more, the rotation. Without a vision the camera x and y
-     * stay. With the body's camera, the height is the body's and the rotation the body's turned to
-     * the last heading by vision, on every call. mMyHeading is derived from the rotation at the end.
+     * not a jump) and, with three flags or more, the rotation. While the body's camera is known and
+     * the body still on every call since the fix before, a fix is first averaged with those
+     * (RestingFix). Without a vision the camera x and y stay. With the body's camera, the height
+     * is the body's and the rotation the body's turned to the last heading by vision, on every
+     * call. mMyHeading is derived from the rotation at the end.
+     *
+     * A body at rest on its feet does not move over the ground: its fixes give no velocity, and
+     * dead reckoning holds its place; the yaw of its fixes is averaged like their x and y. With a
+     * bearing foot and the feet of the previous call known, dead reckoning moves the camera by
+     * its movement over that foot, and the fixes are averaged moved by it. Once a foot bears
+     * weight after a rotation solved without the body, the level frame takes the torso's yaw
+     * from the body angles until the next fix. With
+     * the body's camera, dead reckoning takes the torso's tilt from the body (and its yaw from the
+     * last fix) rather than from the body angles, which follow a fix's rotation that the head may
+     * have turned away from since. Otherwise the velocity of successive fixes is smoothed over
+     * kVelocitySmoothing.
      */
     void localization(const Input& in, LocalizationState& state);
 
@@ -138,8 +193,29 @@ public:
      * the flags do not fix x and y, or the steps lead more than kMaxRefinement away.
      */
     static Vector3f refineAtHeight(const Vision& vision, const Vector3f& start, float height);
+    /**
+     * The yaw that turns the body's level frame (the camera at levelRotation in it) into the
+     * field frame, from the bearings of every seen static flag from a camera at pos: each flag's
+     * direction in the camera turned into the level frame against its direction from pos, their
+     * weighted circular mean. With the tilt known this is far steadier than the heading of the
+     * rotation solved from three flags, which a camera looking down at the ball (the flags near
+     * the top of its view, two posts and a corner flag of one goal) gets wrong by up to 10
+     * degrees. Nothing when no flag has a direction over the ground.
+     */
+    static std::optional<float> yawFromBearings(const Vision& vision, const Vector3f& pos,
+                                                const Matrix3f& levelRotation);
+
     /** How far refineAtHeight may move a fix, m. */
     static constexpr float kMaxRefinement = 1.0f;
+
+    /**
+     * The information matrix (1/m^2) that the seen distances of the static flags give on the
+     * camera's x and y at pos (its height known): the sum over the flags of the distance's
+     * gradient times its transpose over the distance's variance, the server's noise (0.0965
+     * percent of the distance) and the rounding of the reading to centimetres. Not positive
+     * definite when the flags lie in one direction.
+     */
+    static RestingFix::Matrix2d fixInformation(const Vision& vision, const Vector3f& pos);
 
     /**
      * The log-likelihood of a camera at pos given the seen distances of the static flags, under
@@ -202,6 +278,9 @@ public:
      * position; a reading or angle that is not finite leaves it where it was.
      */
     Vector3f calMyGlobalPosByInte(const Vector3f& bodyAngles, const Vector3f& acc, LocalizationState& state);
+    /** The same step with the torso's rotation in the field frame given. */
+    Vector3f calMyGlobalPosByInte(const Matrix3f& torsoRotation, const Vector3f& acc,
+                                  LocalizationState& state);
 
 private:
     /** Dead-reckoning velocity and position between calls. */
@@ -215,6 +294,38 @@ private:
      * rotation made while a foot bore weight; not known before one.
      */
     std::optional<float> mBodyYaw;
+    /** The fixes since the body came to rest or its bearing foot was put down. */
+    RestingFix mRestingFix;
+    /** A rotation has been solved from the flags since start-up. */
+    bool mHadRotation = false;
+    /**
+     * mBodyYaw is the torso's yaw of a rotation solved without the body: the next fix with the
+     * body replaces it even while the head turns.
+     */
+    bool mYawWithoutBody = false;
+    /** The body's footToCamera of the previous call, when it had a bearing foot. */
+    bool mHaveFeet = false;
+    Vector3f mFootToCamera[2];
+
+    /**
+     * The camera's movement over the ground since the previous call (field frame, no height),
+     * as the foot that bears the weight now tells it: that foot stands where it stood. Nothing
+     * without a bearing foot now or at the previous call, or for a movement no robot makes in
+     * a cycle. Keeps the body's feet for the next call.
+     */
+    std::optional<Vector3f> stepOverFoot(const Input& in);
+    /** The faded sum of the unit vectors of the level frame's yaw by the fixes since then. */
+    math::TVector<double, 2> mYawSum;
+
+    /**
+     * The level frame's yaw by a fix, averaged with those of the fixes since the body came to
+     * rest when it is at rest (older ones fading as RestingFix's do): with the head looking down
+     * at the ball, the flags stand near the top of the view and one fix's yaw errs by up to 2.5
+     * degrees.
+     */
+    float restingYaw(float yaw, bool resting);
+    /** A fix's yaw this far from the average starts it again, degrees: ten times one fix's error. */
+    static constexpr double kYawGate = 20.0;
 };
 
 }  // namespace core

@@ -136,8 +136,10 @@ void WorldModel::restartHistory() {
     mPerceptions.clear();
     mPerceptions.push_back(boost::shared_ptr<perception::Perception>(new perception::Perception()));
     mHistoryHasPlaceholder = true;
-    // A time of the old clock means nothing on the new one.
+    // A time of the old clock means nothing on the new one, nor does a body seen on it.
     mLastVisionTime = 0;
+    mStillPoints.reset();
+    mLastHeadRotation.reset();
 }
 
 float WorldModel::getAverageStepTime() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <optional>
@@ -74,6 +75,17 @@ public:
      * of them. Three is a run no single broken message makes, and costs two cycles.
      */
     static constexpr int kRefusalsToReanchor = 3;
+    /**
+     * The body counts as still while every gyro rate stays below this, deg/s: a robot standing
+     * reads 0.00, a nudge or a step turns the torso by tens of degrees per second.
+     */
+    static constexpr float kStillTurnRate = 2.0f;
+    /**
+     * ... and head and feet move less than this relative to the torso from one perception to the
+     * next, m: 1 mm a cycle is 5 cm/s, slower than any step, while turning the head moves its
+     * centre (on the pan axis, 5 mm from the tilt axis) by less.
+     */
+    static constexpr float kStillDrift = 0.001f;
 
     /**
      * Sets up the history with one empty perception, gives the vision the own team name from the
@@ -289,6 +301,15 @@ public:
 private:
     /** Forward kinematics of the newest joint angles from the torso, unturned, into mBodyFrameTrans. */
     void updateBodyFrame(const Humanoid* humanoid, const perception::Perception& p);
+    /**
+     * Whether the body has not moved since the previous perception into mBodyStill: gyro rates
+     * below kStillTurnRate, the accelerometer reading gravity alone (within
+     * CameraFromBody::kRestTolerance), head and feet within kStillDrift of where they were
+     * relative to the torso. False on the first update and without a body model. Also whether the
+     * head turned less than SelfLocalization::kSteadyHeadTurn relative to the torso, into
+     * mHeadSteady.
+     */
+    void updateStillness(const Humanoid* humanoid);
     /** The camera by the body (CameraFromBody) into mBodyCamera; none while no foot bears weight. */
     void updateBodyCamera(const Humanoid* humanoid, const perception::Perception& p);
     /** Every bone of the body frame placed by the camera pose into mBoneTrans. */
@@ -331,6 +352,14 @@ private:
     Humanoid::MatrixMap mBodyFrameTrans;
     /** The camera by the body in the newest update. */
     std::optional<SelfLocalization::BodyCamera> mBodyCamera;
+    /** The body has not moved since the previous perception (updateStillness). */
+    bool mBodyStill = false;
+    /** Head, left and right foot relative to the torso in the previous perception; none without. */
+    std::optional<std::array<Vector3f, 3>> mStillPoints;
+    /** The head's rotation relative to the torso in the previous perception; none without. */
+    std::optional<Matrix3f> mLastHeadRotation;
+    /** The head turned less than SelfLocalization::kSteadyHeadTurn since the previous perception. */
+    bool mHeadSteady = false;
 };
 
 }  // namespace core

@@ -63,6 +63,7 @@ void WorldModel::updateSelf() {
     const int flags = p.mVision ? SelfLocalization::collectFlags(*p.mVision, seen) : 0;
     const Humanoid* humanoid = currentHumanoid();
     updateBodyFrame(humanoid, p);
+    updateStillness(humanoid);
     updateBodyCamera(humanoid, p);
     // Dead reckoning (with fewer than two flags), the camera pose and mMyHeading.
     localization();
@@ -80,6 +81,46 @@ void WorldModel::updateBodyFrame(const Humanoid* humanoid, const perception::Per
     }
     p.mJointPerception.jointAngles(mJointAngles);
     humanoid->forwardKinematics(Humanoid::BODY, TransMatrixf(), mJointAngles, mBodyFrameTrans);
+}
+
+void WorldModel::updateStillness(const Humanoid* humanoid) {
+    std::optional<std::array<Vector3f, 3>> points;
+    if (humanoid) {
+        const ESkeleton parts[3] = {Humanoid::HEAD, Humanoid::LFOOT, Humanoid::RFOOT};
+        points.emplace();
+        for (std::size_t i = 0; i < 3 && points; ++i) {
+            const TransMatrixf* bone = findIn(mBodyFrameTrans, humanoid->getBoneId(parts[i]));
+            if (bone && math::isFinite(bone->pos()))
+                (*points)[i] = bone->pos();
+            else
+                points.reset();
+        }
+    }
+    // The head's turn since the previous perception: the angle of the relative rotation.
+    const TransMatrixf* head =
+        humanoid ? findIn(mBodyFrameTrans, humanoid->getBoneId(Humanoid::HEAD)) : nullptr;
+    mHeadSteady = false;
+    if (head && math::isFinite(*head)) {
+        if (mLastHeadRotation) {
+            const Matrix3f turn = mLastHeadRotation->transposed() * head->rot();
+            const float cosine =
+                std::clamp((turn(0, 0) + turn(1, 1) + turn(2, 2) - 1.0f) / 2.0f, -1.0f, 1.0f);
+            mHeadSteady = std::acos(cosine) * 180.0f / static_cast<float>(math::kPi) <
+                          SelfLocalization::kSteadyHeadTurn;
+        }
+        mLastHeadRotation = head->rot();
+    } else {
+        mLastHeadRotation.reset();
+    }
+    bool still = points && mStillPoints;
+    for (std::size_t i = 0; i < 3 && still; ++i)
+        still = ((*points)[i] - (*mStillPoints)[i]).length() < kStillDrift;
+    mStillPoints = points;
+    const Vector3f rate = newestGyroRate();
+    const Vector3f acc = newestAcceleration();
+    mBodyStill = still && std::fabs(rate.x()) < kStillTurnRate && std::fabs(rate.y()) < kStillTurnRate &&
+                 std::fabs(rate.z()) < kStillTurnRate &&
+                 std::fabs(acc.length() - CameraFromBody::kGravity) <= CameraFromBody::kRestTolerance;
 }
 
 void WorldModel::updateBodyCamera(const Humanoid* humanoid, const perception::Perception& p) {

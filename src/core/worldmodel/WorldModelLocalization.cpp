@@ -17,6 +17,8 @@ void WorldModel::localization() {
     in.bodyAngles = mBodyAngles;
     in.acc = newestAcceleration();
     in.body = mBodyCamera;
+    in.still = mBodyStill;
+    in.headSteady = mHeadSteady;
     mSelfLocalization.localization(in, *this);
 }
 

@@ -103,3 +103,51 @@ TEST(CameraFromBodyTest, BentKneesLowerTheCamera) {
     // Legs of 0.1 m thigh and shank bent 60 degrees at the knee are 0.027 m shorter.
     EXPECT_NEAR(straight->height - last, 0.027f, 0.005f);
 }
+
+TEST(CameraFromBodyTest, TheLevelFramesYawIsTheTorsosWhicheverFootBears) {
+    NAO_OR_SKIP();
+    // The left hip turned, as a stance may leave the feet turned a little against each other:
+    // the camera's heading in the level frame is the same on either foot, and the same as with
+    // straight legs, so that the yaw a fix gives that frame holds when the harder-pressing foot
+    // changes.
+    const int hip = nao.getJointSensorId("llj1");
+    ASSERT_GE(hip, 0);
+    const Vector3f force(0.0f, 0.0f, 22.0f);
+    const Vector3f rest(0.0f, 0.0f, 9.81f);
+    const auto heading = [&](float hipAngle, Humanoid::ESkeleton foot) {
+        Humanoid::AngleMap angles;
+        angles[static_cast<unsigned int>(hip)] = hipAngle;
+        const auto camera = CameraFromBody::find(nao, bodyFrame(nao, angles), foot, force, rest);
+        EXPECT_TRUE(camera) << hipAngle;
+        return camera ? math::atan2Deg(camera->levelRotation(1, 1), camera->levelRotation(0, 1)) : 0.0f;
+    };
+    const float straight = heading(0.0f, Humanoid::LFOOT);
+    // 5 degrees of hip turn the sole by 3.5 degrees about the vertical and tilt it as much.
+    for (const float hipAngle : {-5.0f, 5.0f})
+        for (const Humanoid::ESkeleton foot : {Humanoid::LFOOT, Humanoid::RFOOT})
+            EXPECT_NEAR(math::normalizeAngle(heading(hipAngle, foot) - straight), 0.0f, 0.05f)
+                << "hip " << hipAngle << " foot " << foot;
+}
+
+TEST(CameraFromBodyTest, TheCameraOverEachSoleIsTheJointsAlone) {
+    NAO_OR_SKIP();
+    // The same joints at rest on a flat sole and tipped on its edge (the accelerometer then gives
+    // the torso's tilt): the camera over each sole stays, so that the camera does not seem to move
+    // over a foot that stays put when the tilt's source changes. Straight legs stand the camera
+    // half a metre above the soles.
+    const Vector3f force(0.0f, 0.0f, 22.0f);
+    const Humanoid::MatrixMap bones = bodyFrame(nao, {});
+    const auto flat = CameraFromBody::find(nao, bones, Humanoid::LFOOT, force, Vector3f(0.0f, 0.0f, 9.81f));
+    const auto tipped = CameraFromBody::find(nao, bones, Humanoid::LFOOT, force, restingTipped(12));
+    ASSERT_TRUE(flat && tipped);
+    EXPECT_EQ(flat->bearing, core::SelfLocalization::BodyCamera::Foot::Left);
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(flat->footToCamera[i][k], tipped->footToCamera[i][k], 1e-5f) << "sole " << i;
+        EXPECT_GT(flat->footToCamera[i].z(), 0.45f) << "sole " << i;
+        EXPECT_LT(std::hypot(flat->footToCamera[i].x(), flat->footToCamera[i].y()), 0.1f) << "sole " << i;
+    }
+    // Each sole's point is the centre between the feet it stands beside: with straight legs one.
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(flat->footToCamera[0][k], flat->footToCamera[1][k], 1e-5f);
+}

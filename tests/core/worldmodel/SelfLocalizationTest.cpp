@@ -1,8 +1,10 @@
 #include "core/worldmodel/SelfLocalization.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -262,8 +264,27 @@ TEST(SelfLocalizationTest, VelocityComesFromFixesMoreThanThreeHundredthsApart) {
         const Vector3f kept(0.1f, 0.2f, 0.0f);
         state.mMyVel = kept;
         step(localization, state, &after, 10.0f + c.interval);
-        const Vector3f expected = c.measured ? (second - first) / c.interval : kept;
-        expectNear(state.mMyVel, expected, 0.05f, "interval " + std::to_string(c.interval));
+        // The difference of the fixes is smoothed into the velocity held.
+        const float share = c.interval / (c.interval + SelfLocalization::kVelocitySmoothing);
+        const Vector3f expected = c.measured ? kept + ((second - first) / c.interval - kept) * share : kept;
+        expectNear(state.mMyVel, expected, 0.01f, "interval " + std::to_string(c.interval));
+    }
+}
+
+TEST(SelfLocalizationTest, TheVelocityOfAWalkOutlastsTheNoiseOfItsFixes) {
+    // A walk at 0.5 m/s along x, every fix 3 cm to the one side or the other of the camera: the
+    // difference of two fixes swings by 1 m/s, the velocity held stays near the walk's.
+    const std::initializer_list<Vision::FID> flags = {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R};
+    SelfLocalization localization;
+    LocalizationState state;
+    for (int i = 0; i < 40; ++i) {
+        const Vector3f seenAt(-3.0f + 0.5f * 0.06f * i, 1.0f + (i % 2 == 0 ? 0.03f : -0.03f), 0.54f);
+        const Vision vision = seenFrom(seenAt, cameraRotation(0), flags);
+        step(localization, state, &vision, 1.0f + 0.06f * i);
+        if (i >= 20) {
+            EXPECT_NEAR(state.mMyVel.x(), 0.5f, 0.1f) << "fix " << i;
+            EXPECT_NEAR(state.mMyVel.y(), 0.0f, 0.2f) << "fix " << i;
+        }
     }
 }
 
@@ -410,7 +431,10 @@ TEST(SelfLocalizationTest, AJumpRestartsTheEstimateInsteadOfGivingAVelocity) {
         Vector3f velocity;
     };
     const Case cases[] = {
-        {"a step", start + Vector3f(0.03f, 0.0f, 0.0f), {0.5f, 0.0f, 0.0f}},
+        // 0.5 m/s, the first of a walk's differences smoothed into the velocity held (0 before).
+        {"a step",
+         start + Vector3f(0.03f, 0.0f, 0.0f),
+         {0.5f * 0.06f / (0.06f + SelfLocalization::kVelocitySmoothing), 0.0f, 0.0f}},
         {"the trainer moves it 10 m", start + Vector3f(10.0f, -1.0f, 0.0f), {}},
         {"a beam across the half", start + Vector3f(2.0f, 3.0f, 0.0f), {}},
     };
@@ -555,4 +579,361 @@ TEST(SelfLocalizationTest, TheBodysHeightTakesTheHeightsErrorOutOfXAndY) {
     addSeen(oneWay, Vision::G1L, polarFrom(Vector3f(-8.0f, 1.05f, 0.54f), cameraRotation(180.0f),
                                            Vision::mFlagGlobalPos.at(Vision::G1L)));
     EXPECT_EQ(SelfLocalization::refineAtHeight(oneWay, *plain, 0.54f), *plain);
+}
+
+namespace {
+
+/**
+ * Visions of the far goal line's four flags from a goalkeeper's place, with the server's noise:
+ * each distance off by a normal 0.0965 percent, the angles by a normal 0.1225 (horizontal) and
+ * 0.1480 degrees (vertical), all rounded to hundredths as the message writes them. Seeded: the
+ * same visions every time.
+ */
+class NoisyGoalkeeperVisions {
+public:
+    static inline const Vector3f kCamera{-8.5f, 0.0f, 0.54f};
+
+    Vision next(const Vector3f& camera = kCamera) {
+        Vision vision;
+        for (const Vision::FID fid : {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R}) {
+            const Vector3f exact = polarFrom(camera, cameraRotation(0), Vision::mFlagGlobalPos.at(fid));
+            const Vector3f noisy(exact[0] * (1.0f + static_cast<float>(mDistance(mRandom))),
+                                 exact[1] + static_cast<float>(mHorizontal(mRandom)),
+                                 exact[2] + static_cast<float>(mVertical(mRandom)));
+            addSeen(vision, fid,
+                    Vector3f(std::round(noisy[0] * 100.0f) / 100.0f, std::round(noisy[1] * 100.0f) / 100.0f,
+                             std::round(noisy[2] * 100.0f) / 100.0f));
+        }
+        return vision;
+    }
+
+private:
+    std::mt19937 mRandom{16};
+    std::normal_distribution<double> mDistance{0.0, 0.000965};
+    std::normal_distribution<double> mHorizontal{0.0, 0.1225};
+    std::normal_distribution<double> mVertical{0.0, 0.1480};
+};
+
+/** One localisation step of a robot standing on its feet, its body still or not. */
+void standingStep(SelfLocalization& localization, LocalizationState& state, const Vision* vision, float time,
+                  bool still) {
+    SelfLocalization::Input in;
+    in.vision = vision;
+    in.time = time;
+    in.acc = kStill;
+    in.body = SelfLocalization::BodyCamera{cameraRotation(0), 0.54f};
+    in.still = still;
+    localization.localization(in, state);
+}
+
+}  // namespace
+
+TEST(SelfLocalizationTest, AGoalkeeperAtRestAveragesItsFixesOfTheFarGoalLine) {
+    // From 17 to 19 m the distances' noise leaves y of one fix about 4 cm uncertain: a few
+    // visions in a hundred land more than 0.08 m off. Standing still, the robot's fixes are of
+    // one place and their average is good to about a centimetre.
+    struct Case {
+        const char* what;
+        bool still;
+        float minWorst, maxWorst, maxMedian;
+    };
+    const Case cases[] = {
+        {"the body moves: each fix alone", false, 0.08f, 1.0f, 0.05f},
+        {"the body stands still", true, 0.0f, 0.035f, 0.012f},
+    };
+    for (const Case& c : cases) {
+        NoisyGoalkeeperVisions visions;
+        SelfLocalization localization;
+        LocalizationState state;
+        std::vector<float> errors;
+        for (int i = 0; i < 300; ++i) {
+            const Vision vision = visions.next();
+            standingStep(localization, state, &vision, 1.0f + 0.06f * i, c.still);
+            // The first second fills the average.
+            if (i >= 20)
+                errors.push_back(std::hypot(state.mMyVisionPos.x() - NoisyGoalkeeperVisions::kCamera.x(),
+                                            state.mMyVisionPos.y() - NoisyGoalkeeperVisions::kCamera.y()));
+        }
+        std::sort(errors.begin(), errors.end());
+        EXPECT_GE(errors.back(), c.minWorst) << c.what;
+        EXPECT_LE(errors.back(), c.maxWorst) << c.what;
+        EXPECT_LE(errors[errors.size() / 2], c.maxMedian) << c.what;
+    }
+}
+
+TEST(SelfLocalizationTest, ARestingRobotMovedUnnoticedTakesItsNewPlace) {
+    // Something moves the robot while its body reads still. A jump (beyond 0.5 m) is the new
+    // place at once; a shift beyond the fixes' noise at the second vision that shows it (one such
+    // fix alone is the noise's outlier).
+    const std::initializer_list<Vision::FID> flags = {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R};
+    const Vector3f start(-3.0f, 1.0f, 0.54f);
+    struct Case {
+        Vector3f shift;
+        int visions;  // until the estimate is there
+    };
+    const Case cases[] = {
+        {{0.0f, 0.2f, 0.0f}, 2},
+        {{-0.15f, 0.0f, 0.0f}, 2},
+        {{4.0f, -2.0f, 0.0f}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            "moved by " + std::to_string(c.shift.x()) + ", " + std::to_string(c.shift.y());
+        SelfLocalization localization;
+        LocalizationState state;
+        const Vision before = seenFrom(start, cameraRotation(0), flags);
+        for (int i = 0; i < 30; ++i)
+            standingStep(localization, state, &before, 1.0f + 0.06f * i, true);
+        const Vision after = seenFrom(start + c.shift, cameraRotation(0), flags);
+        for (int i = 1; i <= c.visions; ++i) {
+            standingStep(localization, state, &after, 2.8f + 0.06f * i, true);
+            expectNear(state.mMyVisionPos, i < c.visions ? start : start + c.shift, 2e-3f,
+                       what + ", vision " + std::to_string(i));
+        }
+    }
+}
+
+TEST(SelfLocalizationTest, ABodyAtRestHoldsItsPlaceWhenNoFlagsAreInView) {
+    // Two fixes 3 cm apart (the noise of far flags) would give a velocity of 0.5 m/s; then the
+    // head looks at the ball at its feet and sees no flag for two seconds.
+    const std::initializer_list<Vision::FID> flags = {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R};
+    const Vector3f camera(-3.0f, 1.0f, 0.54f);
+    struct Case {
+        bool still;
+        float minMoved, maxMoved;
+    };
+    for (const Case& c : {Case{true, 0.0f, 1e-4f}, Case{false, 0.02f, 1.0f}}) {
+        SelfLocalization localization;
+        LocalizationState state;
+        const Vision first = seenFrom(camera, cameraRotation(0), flags);
+        const Vision second = seenFrom(camera + Vector3f(0.03f, 0.0f, 0.0f), cameraRotation(0), flags);
+        standingStep(localization, state, &first, 1.0f, c.still);
+        standingStep(localization, state, &second, 1.06f, c.still);
+        const Vector3f fixed = state.mMyVisionPos;
+        const Vision none;
+        for (int i = 1; i <= 100; ++i)
+            standingStep(localization, state, i % 3 == 0 ? &none : nullptr, 1.06f + 0.02f * i, c.still);
+        const float moved =
+            std::hypot(state.mMyVisionPos.x() - fixed.x(), state.mMyVisionPos.y() - fixed.y());
+        EXPECT_GE(moved, c.minMoved) << "still " << c.still;
+        EXPECT_LE(moved, c.maxMoved) << "still " << c.still;
+    }
+}
+
+TEST(SelfLocalizationTest, DeadReckoningTakesTheTorsosTiltFromTheBody) {
+    // The torso leans 10 degrees forward, as the standing stance holds it, and the accelerometer
+    // reads gravity in that frame. The body angles are stale (a fix's rotation the head has
+    // turned away from since): 30 degrees of pitch leave 5 m/s^2 of gravity as acceleration.
+    using Trans = math::TransMatrix<float>;
+    const Matrix3f lean = Trans::rotX(-10.0f);
+    const Vector3f acc = lean.transposed() * Vector3f(0.0f, 0.0f, 9.81f);
+    struct Case {
+        const char* what;
+        bool body;
+        float minMoved, maxMoved;
+    };
+    const Case cases[] = {
+        {"the tilt from the body", true, 0.0f, 0.01f},
+        {"the stale body angles alone", false, 0.5f, 100.0f},
+    };
+    for (const Case& c : cases) {
+        SelfLocalization localization;
+        LocalizationState state;
+        state.mMyVisionPos = Vector3f(-3.0f, 1.0f, 0.54f);
+        SelfLocalization::Input in;
+        in.acc = acc;
+        in.bodyAngles = Vector3f(0.0f, 30.0f, 0.0f);
+        if (c.body)
+            in.body = SelfLocalization::BodyCamera{cameraRotation(0, -10.0f), 0.5f, lean};
+        for (int i = 0; i < 50; ++i) {
+            in.time = 1.0f + 0.02f * i;
+            localization.localization(in, state);
+        }
+        const float moved =
+            std::hypot(state.mDeadReckoningPos.x() + 3.0f, state.mDeadReckoningPos.y() - 1.0f);
+        EXPECT_GE(moved, c.minMoved) << c.what;
+        EXPECT_LE(moved, c.maxMoved) << c.what;
+    }
+}
+
+TEST(SelfLocalizationTest, AFixWhileTheHeadTurnsKeepsTheTorsosYaw) {
+    // A first fix facing 10 degrees; the next vision shows the camera at 14 degrees while the
+    // body says the head has not turned: a fix taken while the head turns fast is off by the
+    // turn between the vision's moment and the joints', and the torso's yaw stays.
+    const std::initializer_list<Vision::FID> flags = {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R};
+    const Vector3f camera(-3.0f, 1.0f, 0.54f);
+    struct Case {
+        bool headSteady;
+        float heading;
+    };
+    for (const Case& c : {Case{false, 10.0f}, Case{true, 14.0f}}) {
+        SelfLocalization localization;
+        LocalizationState state;
+        SelfLocalization::Input in;
+        in.acc = kStill;
+        in.body = SelfLocalization::BodyCamera{cameraRotation(0), 0.54f};
+        const Vision first = seenFrom(camera, cameraRotation(10.0f), flags);
+        in.vision = &first;
+        in.time = 1.0f;
+        localization.localization(in, state);
+        ASSERT_NEAR(state.mMyHeading, 10.0f, 0.05f);
+        const Vision turned = seenFrom(camera, cameraRotation(14.0f), flags);
+        in.vision = &turned;
+        in.time = 1.06f;
+        in.headSteady = c.headSteady;
+        localization.localization(in, state);
+        EXPECT_NEAR(state.mMyHeading, c.heading, 0.05f) << "head steady " << c.headSteady;
+    }
+}
+
+TEST(SelfLocalizationTest, TheFlagsBearingsAtTheBodysTiltGiveTheYaw) {
+    // A camera looking down at the ball, 40 degrees, turned 30 degrees to the right of the torso,
+    // sees two posts and a corner flag of the far goal near the top of its view, each angle read
+    // 0.15 degrees off as the server's noise may have it. The level frame's yaw is 12 degrees.
+    const Vector3f camera(-6.0f, 0.0f, 0.5f);
+    const float yaw = 12.0f;
+    const Matrix3f level = cameraRotation(-30.0f, -40.0f);
+    const Matrix3f truth = math::TransMatrix<float>::rotZ(yaw) * level;
+    const Vision vision = seenWithErrors(camera, truth,
+                                         {{Vision::F2R, {0.0f, 0.15f, -0.15f}},
+                                          {Vision::G1R, {0.0f, -0.15f, 0.15f}},
+                                          {Vision::G2R, {0.0f, 0.15f, 0.15f}}});
+    const std::optional<float> fromBearings = SelfLocalization::yawFromBearings(vision, camera, level);
+    ASSERT_TRUE(fromBearings);
+    EXPECT_NEAR(math::normalizeAngle(*fromBearings - yaw), 0.0f, 0.2f);
+    // The rotation solved from the three flags alone gets the heading wrong by more.
+    const std::optional<Matrix3f> solved =
+        SelfLocalization::calcVisionSensorRotation(camera, vision, Vision::F2R, Vision::G1R, Vision::G2R);
+    ASSERT_TRUE(solved);
+    const float solvedHeading = math::atan2Deg((*solved)(1, 1), (*solved)(0, 1));
+    const float trueHeading = math::atan2Deg(truth(1, 1), truth(0, 1));
+    EXPECT_GT(std::fabs(math::normalizeAngle(solvedHeading - trueHeading)), 1.0f);
+
+    // Flags with no direction over the ground tell nothing.
+    EXPECT_FALSE(SelfLocalization::yawFromBearings(Vision(), camera, level));
+}
+
+namespace {
+
+/**
+ * A robot that sways over its left foot, planted at kCamera less kOverFoot: the camera swings
+ * 5 cm forward and back and 3 cm to the sides about once a second, as after a landing.
+ */
+struct SwayOverFoot {
+    static inline const Vector3f kOverFoot{0.02f, 0.0f, 0.0f};
+
+    /** The camera over the foot at cycle i, level frame (the level frame's yaw is 0 here). */
+    static Vector3f offset(int i) {
+        const float phase = 0.02f * static_cast<float>(i) * 2.0f * static_cast<float>(math::kPi);
+        return kOverFoot + Vector3f(0.05f * std::sin(phase), 0.03f * std::sin(1.3f * phase), 0.0f);
+    }
+    static Vector3f camera(int i) { return NoisyGoalkeeperVisions::kCamera - kOverFoot + offset(i); }
+
+    /** The body at cycle i: standing on the left foot when the feet are known, never still. */
+    static SelfLocalization::BodyCamera body(int i, bool feetKnown) {
+        SelfLocalization::BodyCamera body{cameraRotation(0), 0.54f};
+        if (feetKnown) {
+            body.bearing = SelfLocalization::BodyCamera::Foot::Left;
+            body.footToCamera[0] = offset(i);
+            body.footToCamera[1] = offset(i) + Vector3f(0.0f, 0.1f, 0.0f);
+        }
+        return body;
+    }
+};
+
+void swayStep(SelfLocalization& localization, LocalizationState& state, const Vision* vision, int i,
+              bool feetKnown) {
+    SelfLocalization::Input in;
+    in.vision = vision;
+    in.time = 1.0f + 0.02f * static_cast<float>(i);
+    in.acc = kStill;
+    in.body = SwayOverFoot::body(i, feetKnown);
+    localization.localization(in, state);
+}
+
+}  // namespace
+
+TEST(SelfLocalizationTest, ARobotSwayingOverItsBearingFootAveragesItsFixes) {
+    // The goalkeeper's far flags leave one fix about 4 cm uncertain. Swaying, the robot is not
+    // still, but its bearing foot stays put: its fixes, each moved by what the camera moved over
+    // the foot since, are of one place.
+    struct Case {
+        const char* what;
+        bool feetKnown;
+        float minWorst, maxWorst, maxMedian;
+    };
+    const Case cases[] = {
+        {"no foot known: each fix alone", false, 0.08f, 1.0f, 0.05f},
+        {"over the bearing foot", true, 0.0f, 0.04f, 0.015f},
+    };
+    for (const Case& c : cases) {
+        NoisyGoalkeeperVisions visions;
+        SelfLocalization localization;
+        LocalizationState state;
+        std::vector<float> errors;
+        for (int i = 0; i < 900; ++i) {
+            const bool seeing = i % 3 == 0;
+            const Vision vision = seeing ? visions.next(SwayOverFoot::camera(i)) : Vision();
+            swayStep(localization, state, seeing ? &vision : nullptr, i, c.feetKnown);
+            if (seeing && i >= 60)
+                errors.push_back(std::hypot(state.mMyVisionPos.x() - SwayOverFoot::camera(i).x(),
+                                            state.mMyVisionPos.y() - SwayOverFoot::camera(i).y()));
+        }
+        std::sort(errors.begin(), errors.end());
+        EXPECT_GE(errors.back(), c.minWorst) << c.what;
+        EXPECT_LE(errors.back(), c.maxWorst) << c.what;
+        EXPECT_LE(errors[errors.size() / 2], c.maxMedian) << c.what;
+    }
+}
+
+TEST(SelfLocalizationTest, WithoutFlagsTheCameraMovesAsItDoesOverTheBearingFoot) {
+    // After a fix the head looks down at the ball and sees no flag for two seconds while the
+    // robot sways: the estimate follows the camera over the bearing foot. Without the feet it
+    // holds the last fix (the accelerometer reads gravity alone here), which the sway leaves.
+    const Vision none;
+    for (const bool feetKnown : {true, false}) {
+        NoisyGoalkeeperVisions visions;
+        SelfLocalization localization;
+        LocalizationState state;
+        const Vision first = visions.next(SwayOverFoot::camera(0));
+        swayStep(localization, state, &first, 0, feetKnown);
+        const Vector3f fixed = state.mMyVisionPos;
+        float worst = 0;
+        for (int i = 1; i <= 100; ++i) {
+            swayStep(localization, state, i % 3 == 0 ? &none : nullptr, i, feetKnown);
+            if (i % 3 == 0) {
+                const Vector3f moved = SwayOverFoot::camera(i) - SwayOverFoot::camera(0);
+                worst = std::max(worst, std::hypot(state.mMyVisionPos.x() - fixed.x() - moved.x(),
+                                                   state.mMyVisionPos.y() - fixed.y() - moved.y()));
+            }
+        }
+        if (feetKnown)
+            EXPECT_LT(worst, 1e-3f);
+        else
+            EXPECT_GT(worst, 0.04f);
+    }
+}
+
+TEST(SelfLocalizationTest, AFootPutDownAfterARotationSolvedInTheAirKeepsTheTorsosYaw) {
+    // Lifted by the trainer, the robot sees three flags and solves its rotation, facing 30
+    // degrees with the head straight; the body angles take the torso's yaw from it (-60: the
+    // torso faces its y axis). It drops onto its feet and the head turns 40 degrees to the left
+    // while it sees no flag: the camera turns with the head.
+    const std::initializer_list<Vision::FID> flags = {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R};
+    SelfLocalization localization;
+    LocalizationState state;
+    SelfLocalization::Input in;
+    in.acc = kStill;
+    const Vision inTheAir = seenFrom(Vector3f(-3.0f, 1.0f, 0.58f), cameraRotation(30.0f), flags);
+    in.vision = &inTheAir;
+    in.time = 1.0f;
+    localization.localization(in, state);
+    ASSERT_NEAR(state.mMyHeading, 30.0f, 0.05f);
+    in.bodyAngles = Vector3f(0.0f, 0.0f, -60.0f);
+    in.body = SelfLocalization::BodyCamera{cameraRotation(130.0f), 0.54f};
+    const Vision none;
+    in.vision = &none;
+    in.time = 1.06f;
+    localization.localization(in, state);
+    EXPECT_NEAR(state.mMyHeading, 70.0f, 0.05f);
 }

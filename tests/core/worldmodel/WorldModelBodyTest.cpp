@@ -421,3 +421,48 @@ TEST_F(WorldModelBodyTest, FourFlagsOnOneGoalLineKeepTheBodyFacingWhereItLooks) 
             << where;
     }
 }
+
+TEST_F(WorldModelBodyTest, OnlyABodyOnAFootAveragesItsFixes) {
+    // A goalkeeper sees the far goal line's flags, every vision as from 4 cm to the one side or
+    // the other of the camera, as the noise of flags 18 m away has it. A body on its feet
+    // averages those fixes: at rest, turning on its feet, or bending a knee, which moves the
+    // camera over the bearing foot by a centimetre or two (the fixes here stay where they were,
+    // so the average strays by that). A body that bears no weight on a foot may have moved, and
+    // takes each fix as it comes.
+    enum class Motion { None, Turning, Knee, Airborne };
+    struct Case {
+        const char* what;
+        Motion motion;
+        float maxError, minError;
+    };
+    const Case cases[] = {
+        {"standing still", Motion::None, 0.01f, 0.0f},
+        {"the torso turning", Motion::Turning, 0.01f, 0.0f},
+        {"a knee bending", Motion::Knee, 0.03f, 0.0f},
+        {"no foot bearing weight", Motion::Airborne, 0.05f, 0.035f},
+    };
+    const Vector3f camera(-8.5f, 0.0f, 0.54f);
+    const int knee = nao().getJointSensorId("llj4");
+    ASSERT_GE(knee, 0);
+    for (const Case& c : cases) {
+        WorldModel& wm = wmtest::quietWorldModel();
+        float t = wm.newest().mTime.mNow;
+        for (int i = 0; i < 30; ++i) {
+            const Vector3f seenFrom = camera + Vector3f(0.0f, i % 2 == 0 ? 0.04f : -0.04f, 0.0f);
+            const wmtest::PerceptionPtr p =
+                standing(t += 0.06f, seenFrom, 0.0f, c.motion == Motion::Airborne ? 1.0f : 22.0f);
+            wmtest::seeFlags(p, seenFrom, 0.0f,
+                             {perception::Vision::F1R, perception::Vision::F2R, perception::Vision::G1R,
+                              perception::Vision::G2R});
+            if (c.motion == Motion::Turning)
+                p->mGyroRate.mRates[0] = Vector3f(0.0f, 0.0f, 10.0f);
+            if (c.motion == Motion::Knee)
+                p->mJointPerception.mJoints[static_cast<unsigned int>(knee)].mAngle =
+                    -0.5f * static_cast<float>(i);
+            ASSERT_TRUE(wm.update(p)) << c.what;
+        }
+        const float error = std::hypot(wm.mMyVisionPos.x() - camera.x(), wm.mMyVisionPos.y() - camera.y());
+        EXPECT_LE(error, c.maxError) << c.what;
+        EXPECT_GE(error, c.minError) << c.what;
+    }
+}

@@ -76,6 +76,14 @@ ClockAlignment ClockAlignment::between(const std::vector<GroundTruth>& recording
 }
 
 std::optional<std::size_t> ClockAlignment::truthIndex(double simTime) const {
+    return index(simTime, false);
+}
+
+std::optional<std::size_t> ClockAlignment::truthIndexAtMessage(double simTime) const {
+    return index(simTime, true);
+}
+
+std::optional<std::size_t> ClockAlignment::index(double simTime, bool atMessage) const {
     if (mAnchors.empty())
         return std::nullopt;
     auto after = std::lower_bound(mAnchors.begin(), mAnchors.end(), simTime,
@@ -88,8 +96,11 @@ std::optional<std::size_t> ClockAlignment::truthIndex(double simTime) const {
     else
         nearest =
             (after->simTime - simTime) < (simTime - std::prev(after)->simTime) ? &*after : &*std::prev(after);
-    const double sequence =
-        static_cast<double>(nearest->sequence) + std::round((simTime - nearest->simTime) / kMessageInterval);
+    const double messages = (simTime - nearest->simTime) / kMessageInterval;
+    // A quarter of the interval apart (0.01 s) is between messages: perceptions come 0.02 s apart.
+    if (atMessage && std::fabs(messages - std::round(messages)) > 0.25)
+        return std::nullopt;
+    const double sequence = static_cast<double>(nearest->sequence) + std::round(messages);
     const double index = sequence - static_cast<double>(mFirstSequence);
     if (index < 0 || index >= static_cast<double>(mTruthCount))
         return std::nullopt;

@@ -56,7 +56,17 @@ public:
      */
     std::optional<std::size_t> truthIndex(double simTime) const;
 
+    /**
+     * The same, but only for a perception sent at the moment of a monitor message: the monitor
+     * sends every second cycle, and a perception between two messages is 0.02 s from either.
+     * A head turning at its top speed (350 degrees a second) turns by 7 degrees in that time, so
+     * headings are compared only at these moments. Nothing for the perceptions in between.
+     */
+    std::optional<std::size_t> truthIndexAtMessage(double simTime) const;
+
 private:
+    std::optional<std::size_t> index(double simTime, bool atMessage) const;
+
     struct Anchor {
         double simTime;
         std::uint64_t sequence;

@@ -13,6 +13,7 @@
 #include "core/perception/GameState.h"
 #include "core/perception/Perception.h"
 #include "core/serversetting/TPlayMode.h"
+#include "core/worldmodel/SelfLocalization.h"
 #include "core/worldmodel/WorldModel.h"
 #include "field/lib/ChildProcess.h"
 #include "field/lib/FieldFrame.h"
@@ -24,7 +25,7 @@ namespace field {
 namespace {
 
 constexpr const char* kHeader =
-    "# qor-field estimates: simTime gameTime playMode side vision "
+    "# qor-field estimates: simTime gameTime playMode side vision flags "
     "camX camY camZ camHeading torsoX torsoY torsoZ torsoHeading "
     "bodyDirection ballX ballY ballZ (own frame)";
 
@@ -71,6 +72,7 @@ int EstimateReplay::runChild(const ReplayRequest& request) {
     }
     out << kHeader << '\n' << std::setprecision(9);
     core::WorldModel& world = core::WorldModel::GetSingleton();
+    perception::Vision::FID flags[8];
     for (std::string line = log.next(); !line.empty(); line = log.next()) {
         const auto perception = boost::make_shared<perception::Perception>(line);
         if (!world.update(perception))
@@ -78,7 +80,9 @@ int EstimateReplay::runChild(const ReplayRequest& request) {
         const math::TransMatrix<float>& torso = world.getBoneTrans(robot::humanoid::Humanoid::BODY);
         out << perception->mTime.mNow << ' ' << perception->mGameState.mGameTime << ' '
             << serversetting::getPlayModeName(perception->mGameState.mPlayMode) << ' '
-            << sideLetter(perception::GameState::getTeamIndex()) << ' ' << (perception->mVision ? 1 : 0);
+            << sideLetter(perception::GameState::getTeamIndex()) << ' ' << (perception->mVision ? 1 : 0)
+            << ' '
+            << (perception->mVision ? core::SelfLocalization::collectFlags(*perception->mVision, flags) : 0);
         writeVector(out, world.mMyVisionPos);
         out << ' ' << world.mMyHeading;
         writeVector(out, torso.pos());
@@ -133,9 +137,9 @@ std::vector<EstimateSample> EstimateReplay::readEstimates(const std::string& pat
             return ClassException<EstimateReplay>("a malformed line " + std::to_string(number) + " in " +
                                                   path);
         };
-        if (words.size() != 17)
+        if (words.size() != 18)
             throw bad();
-        std::vector<double> v(17, 0.0);
+        std::vector<double> v(18, 0.0);
         for (std::size_t i = 0; i < words.size(); ++i)
             if (i != 2 && i != 3 && !parser::toDoubleStrict(words[i], v[i]))
                 throw bad();
@@ -145,12 +149,13 @@ std::vector<EstimateSample> EstimateReplay::readEstimates(const std::string& pat
         s.playMode = words[2];
         s.side = words[3] == "L" ? Side::Left : words[3] == "R" ? Side::Right : Side::None;
         s.vision = v[4] != 0;
-        s.camera = toFieldFrame(s.side, Vec3(v[5], v[6], v[7]));
-        s.cameraHeading = headingToFieldFrame(s.side, v[8]);
-        s.torso = toFieldFrame(s.side, Vec3(v[9], v[10], v[11]));
-        s.torsoHeading = headingToFieldFrame(s.side, v[12]);
-        s.bodyDirection = headingToFieldFrame(s.side, v[13]);
-        s.ball = toFieldFrame(s.side, Vec3(v[14], v[15], v[16]));
+        s.flags = static_cast<int>(v[5]);
+        s.camera = toFieldFrame(s.side, Vec3(v[6], v[7], v[8]));
+        s.cameraHeading = headingToFieldFrame(s.side, v[9]);
+        s.torso = toFieldFrame(s.side, Vec3(v[10], v[11], v[12]));
+        s.torsoHeading = headingToFieldFrame(s.side, v[13]);
+        s.bodyDirection = headingToFieldFrame(s.side, v[14]);
+        s.ball = toFieldFrame(s.side, Vec3(v[15], v[16], v[17]));
         samples.push_back(s);
     }
     return samples;

@@ -18,6 +18,7 @@ struct EstimateSample {
     std::string playMode;  // the server's name, as the agent read it
     Side side = Side::None;
     bool vision = false;       // the perception carried a vision (every third cycle)
+    int flags = 0;             // the static flags it showed with complete readings
     Vec3 camera;               // the world model's camera position
     double cameraHeading = 0;  // where the camera faces
     Vec3 torso;                // the torso's position by forward kinematics from the camera

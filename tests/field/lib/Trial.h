@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,9 @@ class TrialRun;
  * How to add a trial: write tests/field/trials/<Name>Trial.cpp that builds a TrialSpec and registers
  * it with QOR_FIELD_TRIAL (see the trials there: JoinBeamTrial.cpp is the shortest). Give it a name
  * (the runner's argument), its figures with their bars (Bar::enforced false measures without
- * judging), the number of runs it needs by default, and whether CI runs it (CI has 2 cores and 5
- * minutes for all its trials). The body gets a TrialRun: its server, monitor, agents and workspace,
- * all ended by the run's owners when the body returns or throws. Assert on ground truth from the
+ * judging), the number of runs it needs by default, and whether CI runs it and how often (CI has 2
+ * cores and 5 minutes for all its trials). The body gets a TrialRun: its server, monitor, agents and
+ * workspace, all ended by the run's owners when the body returns or throws. Assert on ground truth from the
  * monitor, never on the agent's belief alone. The runner picks the file up at the next cmake run.
  */
 struct TrialSpec {
@@ -31,6 +32,8 @@ struct TrialSpec {
     bool inCi = false;
     /** Runs when the command line asks for no other number. */
     int runs = 1;
+    /** Runs under --ci when the command line asks for no other number; none: runs. */
+    std::optional<int> ciRuns;
     /** It stops or kills its server: it cannot run against a server it did not start. */
     bool needsOwnServer = false;
     /** The share of runs that must pass. */

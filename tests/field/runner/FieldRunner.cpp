@@ -100,7 +100,8 @@ int FieldRunner::run() {
             outcomes[t].skipped = "it stops its server, so it runs only on a server it starts";
             continue;
         }
-        const int runs = mOptions.runs.value_or(chosen[t]->runs);
+        const TrialSpec& spec = *chosen[t];
+        const int runs = mOptions.runs.value_or(mOptions.ci && spec.ciRuns ? *spec.ciRuns : spec.runs);
         for (int r = 0; r < runs; ++r)
             jobs.push_back(Job{t, r});
     }

@@ -1,14 +1,14 @@
 // localise-looking: one player stands in PlayOn while the trainer puts the ball somewhere new every
 // 3 s, 1 to 5 m away in any direction, so that head control keeps turning the head: sweeping for
 // the ball, following it, holding still. The world model's camera estimates are compared with the
-// monitor's ground truth, split by whether the head turned in that moment or held still.
-//
-// The bars are those of standing localisation, measured and printed, not enforced: localisation is
-// the world model's job, and its own trials switch them on.
+// monitor's ground truth, split by whether the head turned in that moment or held still, against
+// the bars of standing localisation. As in localise-standing they are compared only at the moments
+// of the monitor's messages: the head turns by up to 7 degrees in the cycle between two.
 #include <cmath>
 #include <random>
 
 #include "field/lib/ClockAlignment.h"
+#include "field/lib/EstimateErrorLog.h"
 #include "field/lib/FieldFrame.h"
 #include "field/lib/TrialRun.h"
 
@@ -61,6 +61,7 @@ void body(TrialRun& run) {
     run.checkAgentsRunning();
     const GroundTruth end = monitor.latest();
     const std::vector<GroundTruth> recording = monitor.recording();
+    writeRecording(run.workspace().path("truth.txt"), recording);
     run.squad().endAll();
     const std::vector<EstimateSample> estimates = run.replayEstimates().at(0);
     const Side side = sideOfTeam(end, player.team);
@@ -69,14 +70,16 @@ void body(TrialRun& run) {
         run.result().fail("nothing ties the agent's log to the monitor's recording");
         return;
     }
+    EstimateErrorLog errorLog(run.workspace().path(AgentSquad::name(player) + ".errors"));
     for (const EstimateSample& sample : estimates) {
-        const std::optional<std::size_t> index = alignment.truthIndex(sample.simTime);
+        const std::optional<std::size_t> index = alignment.truthIndexAtMessage(sample.simTime);
         if (!index || *index == 0 || sample.playMode != "PlayOn")
             continue;
         const RobotTruth* robot = recording[*index].robot(side, player.unum);
         const RobotTruth* before = recording[*index - 1].robot(side, player.unum);
         if (!robot || !before || !robot->hasHead || !before->hasHead || !robot->isUp())
             continue;
+        errorLog.write(sample, recording[*index], *robot);
         const bool turning = std::fabs(pan(*robot) - pan(*before)) > kTurningDegrees;
         const std::string qualifier = turning ? "head turning" : "head still";
         run.result().add("camera x,y error", qualifier, planarDistance(sample.camera, robot->head));
@@ -87,8 +90,8 @@ void body(TrialRun& run) {
 }
 
 std::vector<FigureDef> figures() {
-    const auto median = [](double limit) { return Bar{Bar::Of::Median, limit, false}; };
-    const auto worst = [](double limit) { return Bar{Bar::Of::Worst, limit, false}; };
+    const auto median = [](double limit) { return Bar{Bar::Of::Median, limit, true}; };
+    const auto worst = [](double limit) { return Bar{Bar::Of::Worst, limit, true}; };
     return {
         FigureDef{"camera x,y error", "m", Better::Lower, 3, {median(0.03), worst(0.10)}},
         FigureDef{"camera heading error", "deg", Better::Lower, 2, {median(0.5), worst(2.0)}},

@@ -4,11 +4,20 @@
 // kick-off turns into a dropped ball after 15 s). In PlayOn the ball is placed in front of one player
 // after another, so every side sees it at 1 to 4 m.
 //
-// The bars are measured and printed, not enforced yet: the world model's own issue switches them on.
+// The camera the agent localises is the vision sensor, which sits at the centre of the head's body
+// (no offset of its own in the robot's scene), and the monitor sends that body's transform: the
+// two are the same point. On standing robots the estimates' mean error is under 2 mm in x, y and
+// height, so what the figures show is the scatter of the estimates, not a misplaced point or
+// clock. The players stand where the formation beams them, the keeper 0.5 m from its goal line
+// seeing only the far goal's flags 17 to 19 m away: the hardest place of the formation. Head
+// control turns their heads (to the ball, often looking down at it and seeing no flag) at up to
+// 350 degrees a second, so the estimates are compared only at the moments of the monitor's
+// messages (every second cycle), not with the message a cycle away.
 #include <cmath>
 #include <sstream>
 
 #include "field/lib/ClockAlignment.h"
+#include "field/lib/EstimateErrorLog.h"
 #include "field/lib/FieldFrame.h"
 #include "field/lib/FormationChecks.h"
 #include "field/lib/TrialRun.h"
@@ -62,8 +71,10 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
     }
     std::vector<std::size_t> compared(windows.size(), 0);
     bool reportedLying = false;
+    EstimateErrorLog errorLog(run.workspace().path(name + ".errors"));
     for (const EstimateSample& sample : estimates) {
-        const std::optional<std::size_t> index = alignment.truthIndex(sample.simTime);
+        // The moments the monitor shows: the head turns up to 7 degrees in the cycle between.
+        const std::optional<std::size_t> index = alignment.truthIndexAtMessage(sample.simTime);
         if (!index)
             continue;
         const GroundTruth& truth = recording[*index];
@@ -84,6 +95,7 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
             continue;
         }
         ++compared[static_cast<std::size_t>(window - windows.data())];
+        errorLog.write(sample, truth, *robot);
         const std::string qualifier = std::string(sideWord(side)) + ", " + window->playMode;
         RunResult& result = run.result();
         result.add("camera x,y error", qualifier, planarDistance(sample.camera, robot->head));
@@ -98,8 +110,8 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
             result.add("ball x,y error at 1-4 m", qualifier, planarDistance(sample.ball, truth.ball));
     }
     for (std::size_t w = 0; w < windows.size(); ++w) {
-        // Two perceptions for every monitor message.
-        const double cycles = 2.0 * static_cast<double>(windows[w].last - windows[w].first);
+        // One perception at the moment of every monitor message.
+        const double cycles = static_cast<double>(windows[w].last - windows[w].first);
         if (static_cast<double>(compared[w]) < kMinComparedShare * cycles) {
             std::ostringstream line;
             line << name << ": only " << compared[w] << " of about " << cycles << " cycles of "
@@ -151,9 +163,8 @@ void body(TrialRun& run) {
 }
 
 std::vector<FigureDef> figures() {
-    // Measured, not enforced: Bar{..., false}.
-    const auto median = [](double limit) { return Bar{Bar::Of::Median, limit, false}; };
-    const auto worst = [](double limit) { return Bar{Bar::Of::Worst, limit, false}; };
+    const auto median = [](double limit) { return Bar{Bar::Of::Median, limit, true}; };
+    const auto worst = [](double limit) { return Bar{Bar::Of::Worst, limit, true}; };
     return {
         FigureDef{"camera x,y error", "m", Better::Lower, 3, {median(0.03), worst(0.10)}},
         FigureDef{"camera heading error", "deg", Better::Lower, 2, {median(0.5), worst(2.0)}},
@@ -172,7 +183,9 @@ TrialSpec makeSpec() {
         "world-model estimates against ground truth while standing, both sides, 30 s each of "
         "BeforeKickOff and PlayOn";
     spec.inCi = true;
-    spec.runs = 1;
+    // A worst of several runs; CI's five minutes hold one.
+    spec.runs = 3;
+    spec.ciRuns = 1;
     spec.figures = figures();
     spec.body = body;
     return spec;

@@ -61,6 +61,24 @@ TEST(ClockAlignmentTest, PerceptionsFindTheMessageOfTheirMomentWhetherTheGameClo
     }
 }
 
+TEST(ClockAlignmentTest, OnlyPerceptionsAtAMessagesMomentHaveOneExactly) {
+    const Game game = makeGame();
+    const ClockAlignment alignment(game.truth, game.agent);
+    // The messages come at 6.00, 6.04, ...: a perception at 6.52 is one, at 6.54 lies between.
+    struct Case {
+        double time;
+        bool atMessage;
+    };
+    for (const Case& c : {Case{6.52, true}, Case{6.54, false}, Case{8.96, true}, Case{9.02, false},
+                          Case{10.0, true}, Case{11.98, false}}) {
+        const std::optional<std::size_t> index = alignment.truthIndexAtMessage(c.time);
+        ASSERT_EQ(index.has_value(), c.atMessage) << c.time;
+        if (index) {
+            EXPECT_NEAR(serverTimeOf(game.truth[*index]), c.time, 1e-6) << c.time;
+        }
+    }
+}
+
 TEST(ClockAlignmentTest, MomentsOutsideTheRecordingHaveNoMessage) {
     const Game game = makeGame();
     const ClockAlignment alignment(game.truth, game.agent);

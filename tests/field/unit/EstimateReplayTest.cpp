@@ -19,14 +19,16 @@ using field::Side;
 
 TEST(EstimateReplayTest, EstimatesAreReadIntoTheFieldFrameBySide) {
     TempFiles files;
-    const std::string path = files.write("a.estimates",
-                                         "# header\n"
-                                         "10.02 0 BeforeKickOff L 1 -3 1 0.54 10 -3 1 0.38 12 14 -1 0 0.04\n"
-                                         "10.04 1.5 PlayOn R 0 -3 1 0.54 10 -3 1 0.38 12 14 -1 0 0.04\n");
+    const std::string path =
+        files.write("a.estimates",
+                    "# header\n"
+                    "10.02 0 BeforeKickOff L 1 3 -3 1 0.54 10 -3 1 0.38 12 14 -1 0 0.04\n"
+                    "10.04 1.5 PlayOn R 0 0 -3 1 0.54 10 -3 1 0.38 12 14 -1 0 0.04\n");
     const std::vector<EstimateSample> samples = EstimateReplay::readEstimates(path);
     ASSERT_EQ(samples.size(), 2u);
     EXPECT_EQ(samples[0].playMode, "BeforeKickOff");
     EXPECT_TRUE(samples[0].vision);
+    EXPECT_EQ(samples[0].flags, 3);
     EXPECT_EQ(samples[0].camera, field::Vec3(-3, 1, 0.54));
     EXPECT_DOUBLE_EQ(samples[0].bodyDirection, 14);
     EXPECT_EQ(samples[1].side, Side::Right);
@@ -42,7 +44,7 @@ TEST(EstimateReplayTest, AMalformedEstimateLineIsRefusedWithItsNumber) {
     TempFiles files;
     for (const std::string& bad :
          {std::string("10.02 0 BeforeKickOff L 1 -3 1 0.54\n"),
-          std::string("10.02 0 BeforeKickOff L 1 -3 1 x 10 -3 1 0.38 12 14 -1 0 0.04\n")}) {
+          std::string("10.02 0 BeforeKickOff L 1 3 -3 1 x 10 -3 1 0.38 12 14 -1 0 0.04\n")}) {
         const std::string path = files.write("bad.estimates", "# header\n" + bad);
         try {
             EstimateReplay::readEstimates(path);
