@@ -70,6 +70,8 @@ public:
     ConstTaskPtr getSecondSubTask() const;
     /** The number of queued sub-tasks. */
     std::size_t getSubTaskCount() const { return mSubTaskList.size(); }
+    /** The queue, front first, for reading. */
+    const std::list<TaskPtr>& getSubTasks() const { return mSubTaskList; }
 
     /** True when no task on the running path (this one and its first sub-tasks down) queues more than one. */
     bool isSubTaskOfAllLessThanTwo() const;

@@ -160,6 +160,20 @@ JointPerception::AngleMap JointPerception::jointAngles() const {
     return angles;
 }
 
+void JointPerception::jointAngles(AngleMap& out) const {
+    if (out.size() == mJoints.size()) {
+        auto o = out.begin();
+        auto j = mJoints.begin();
+        for (; j != mJoints.end() && o->first == j->first; ++j, ++o)
+            o->second = j->second.mAngle;
+        if (j == mJoints.end())
+            return;
+    }
+    out.clear();
+    for (const auto& [id, joint] : mJoints)
+        out.emplace_hint(out.end(), id, joint.mAngle);
+}
+
 void JointPerception::updateRate(const JointPerception& last, float dt) {
     if (!(dt > 0)) {
         for (auto& [id, joint] : mJoints)

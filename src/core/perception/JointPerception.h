@@ -60,6 +60,11 @@ public:
     float jointRate(unsigned int id) const;
     /** Every id with its angle. */
     AngleMap jointAngles() const;
+    /**
+     * Every id with its angle, into out (which then holds nothing else). The nodes of out are
+     * reused when it holds the same ids, as it does every cycle after the first.
+     */
+    void jointAngles(AngleMap& out) const;
 
     /**
      * Rates from the previous reading over dt seconds: the angle difference wrapped into

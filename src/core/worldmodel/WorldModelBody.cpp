@@ -26,30 +26,6 @@ bool isRotation(const math::Matrix3f& r) {
     return std::fabs(det - 1.0f) < 0.1f;
 }
 
-/**
- * The angles of the joints into out; the nodes of out are reused when it holds the same joint
- * ids, as it does every cycle after the first.
- */
-void copyAngles(const perception::JointPerception::JointMap& joints,
-                perception::JointPerception::AngleMap& out) {
-    bool sameIds = out.size() == joints.size();
-    if (sameIds) {
-        auto o = out.begin();
-        for (auto j = joints.begin(); j != joints.end(); ++j, ++o) {
-            if (o->first != j->first) {
-                sameIds = false;
-                break;
-            }
-            o->second = j->second.mAngle;
-        }
-    }
-    if (sameIds)
-        return;
-    out.clear();
-    for (const auto& [id, joint] : joints)
-        out.emplace_hint(out.end(), id, joint.mAngle);
-}
-
 const math::TransMatrix<float>* findIn(const Humanoid::MatrixMap& bones, unsigned int id) {
     const auto it = bones.find(id);
     return it == bones.end() ? nullptr : &it->second;
@@ -102,7 +78,7 @@ void WorldModel::updateBodyFrame(const Humanoid* humanoid, const perception::Per
         mBodyFrameTrans.clear();
         return;
     }
-    copyAngles(p.mJointPerception.mJoints, mJointAngles);
+    p.mJointPerception.jointAngles(mJointAngles);
     humanoid->forwardKinematics(Humanoid::BODY, TransMatrixf(), mJointAngles, mBodyFrameTrans);
 }
 

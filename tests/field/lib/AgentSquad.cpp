@@ -20,11 +20,11 @@ std::string AgentSquad::name(const PlayerSpec& player) {
 
 void AgentSquad::launch(const PlayerSpec& player) {
     ChildProcess::Options options;
-    options.program = mAgentBinary;
+    options.program = player.program.empty() ? mAgentBinary : player.program;
     options.arguments = {"-s", mAddress.host, "-p", std::to_string(mAddress.agentPort),
                          "-t", player.team,   "-u", std::to_string(player.unum),
                          "-o"};
-    options.arguments.insert(options.arguments.end(), player.extraArguments.begin(), player.extraArguments.end());
+    options.arguments.insert(options.arguments.end(), player.arguments.begin(), player.arguments.end());
     options.workingDirectory = mWorkspace.folder();
     options.outputPath = mWorkspace.path(name(player) + ".out");
     options.errorPath = mWorkspace.path(name(player) + ".err");

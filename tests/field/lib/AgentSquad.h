@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "field/lib/AgentWorkspace.h"
@@ -12,12 +13,20 @@
 
 namespace field {
 
-/** One player to start: its team name, the uniform number it asks for, and options of its own. */
+/**
+ * One player to start: its team name and the uniform number it asks for; a trial agent instead of
+ * the run's agent when program is set, with arguments of its own after the player's.
+ */
 struct PlayerSpec {
+    PlayerSpec() = default;
+    PlayerSpec(std::string team_, int unum_) : team(std::move(team_)), unum(unum_) {}
+    PlayerSpec(std::string team_, int unum_, std::string program_, std::vector<std::string> arguments_)
+        : team(std::move(team_)), unum(unum_), program(std::move(program_)), arguments(std::move(arguments_)) {}
+
     std::string team;
     int unum = 0;
-    /** Put after the common ones: options a trial's own agent program understands. */
-    std::vector<std::string> extraArguments = {};
+    std::string program;
+    std::vector<std::string> arguments;
 };
 
 /**

@@ -63,7 +63,7 @@ bool isStanding(const RobotTruth& robot) {
 }
 
 FallTrialPlayer::FallTrialPlayer(TrialRun& run, const std::string& binary, std::vector<std::string> options)
-    : mRun(run), mPlayer{kLeftTeam, 1, std::move(options)} {
+    : mRun(run), mPlayer{kLeftTeam, 1, std::string(), std::move(options)} {
     mSquad = std::make_unique<AgentSquad>(binary, run.workspace(), run.address());
     mSquad->launch(mPlayer);
 }

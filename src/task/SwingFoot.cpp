@@ -1,0 +1,11 @@
+#include "task/SwingFoot.h"
+
+namespace task {
+
+SwingFoot::SwingFoot(bool left, bool /*lowLift*/, const math::Vector2f& offset, float lift, float yaw,
+                     float toePitch, float bodyHeight, float duration, Task* parent)
+    : MoveFoot(left, Vector3f(offset.x(), offset.y(), lift), yaw, duration, parent) {
+    placeBodyOverFeet(bodyHeight, toePitch, offset.y() > 0);
+}
+
+}  // namespace task

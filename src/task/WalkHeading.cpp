@@ -1,0 +1,61 @@
+#include "task/WalkHeading.h"
+
+#include <cmath>
+
+#include "lib/math/Angle.h"
+
+namespace task {
+
+namespace {
+
+/** Beyond this turn the robot walks backward toward the waypoint. */
+constexpr float kBackwardBeyond = 120.0f;
+/** Beyond this turn it walks backward when the turn points to the side of the swing foot's support. */
+constexpr float kBackwardOnSideBeyond = 90.0f;
+/** The walk asks each step for this share of the distance left. */
+constexpr float kRequestShare = 0.5f;
+
+}  // namespace
+
+WalkHeading WalkHeading::decide(const Vector2f& myPos, float bodyDirection, const Vector2f& nextPos,
+                                float nextDirection, float maxDir, const Vector2f& maxSize, bool leftFoot,
+                                bool turnOnSpot, bool forward) {
+    WalkHeading h;
+    const Vector2f way = nextPos - myPos;
+    h.mDistance = way.length();
+    h.mWayDirection = way.angle();
+    h.mTurn = math::normalizeAngle(nextDirection - bodyDirection);
+    h.mForward = forward;
+    const float turnAtWaypoint = math::normalizeAngle(h.mWayDirection - nextDirection);
+    // Face the waypoint while the turn still needed there is small for the way left.
+    const float maxSizeLength = maxSize.length();
+    if (maxSizeLength > 0 && std::fabs(turnAtWaypoint) < maxDir / maxSizeLength * h.mDistance) {
+        h.mTurn = math::normalizeAngle(h.mWayDirection - bodyDirection);
+        h.mForward = true;
+        const bool onFootSide = leftFoot ? h.mTurn < 0 : h.mTurn > 0;
+        if (std::fabs(h.mTurn) > kBackwardBeyond || (std::fabs(h.mTurn) > kBackwardOnSideBeyond && onFootSide)) {
+            h.mTurn = math::normalizeAngle(h.mTurn + 180);
+            h.mForward = false;
+        }
+        if (std::fabs(h.mTurn) > maxSize.angle() || turnOnSpot) {
+            h.mTurnOnly = true;
+            h.mDistance = 0;
+        }
+    }
+    return h;
+}
+
+WalkHeading::Vector2f WalkHeading::stepRequest(float bodyDirection) const {
+    // The way's direction in the body frame, where straight ahead is 90 degrees.
+    const float bearing = math::normalizeAngle(mWayDirection - (bodyDirection - 90));
+    return Vector2f(math::cosDeg(bearing), math::sinDeg(bearing)) * (kRequestShare * mDistance);
+}
+
+bool WalkHeading::isArrived(const Vector2f& offset, float headingError, const Vector2f& lastStepSize, float lastTurn,
+                            const math::Vector3f& tolerance) {
+    return std::fabs(offset.x()) < tolerance.x() && std::fabs(offset.y()) < tolerance.y() &&
+           std::fabs(headingError) < tolerance.z() && std::fabs(lastStepSize.x()) < tolerance.x() &&
+           std::fabs(lastStepSize.y()) < tolerance.y() && std::fabs(lastTurn) < tolerance.z();
+}
+
+}  // namespace task

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "lib/math/TVector.h"
+
+namespace task {
+
+/**
+ * How a walk heads for its next waypoint, decided afresh before every step: walk toward the
+ * waypoint facing it, forward or backward, turn on the spot first, or (close to the waypoint for
+ * the turn still needed there) move sideways or diagonally while turning to the waypoint's
+ * direction. Shared by both walks; a plain value with its deciding functions. Field frame, metres
+ * and degrees; step requests in the body frame (x right, y forward).
+ */
+struct WalkHeading {
+    using Vector2f = math::Vector2f;
+
+    /** The turn to ask of the step, degrees. */
+    float mTurn = 0;
+    /** The distance to walk; 0 turns on the spot. */
+    float mDistance = 0;
+    /** The direction from the robot to the waypoint. */
+    float mWayDirection = 0;
+    /** The robot walks forward (false: backward). */
+    bool mForward = true;
+    /** The step only turns on the spot. */
+    bool mTurnOnly = false;
+
+    /**
+     * The decision for a robot at myPos facing bodyDirection, with the waypoint nextPos to reach
+     * facing nextDirection. maxDir and maxSize are the step limits of the walk's steps;
+     * leftFoot the foot that swings next (it chooses the side on which a turn of more than 90
+     * degrees walks backward instead); turnOnSpot makes every walk-and-face step a turn on the
+     * spot; forward is what the walk did last, kept when the robot does not face the waypoint.
+     */
+    static WalkHeading decide(const Vector2f& myPos, float bodyDirection, const Vector2f& nextPos, float nextDirection,
+                              float maxDir, const Vector2f& maxSize, bool leftFoot, bool turnOnSpot, bool forward);
+
+    /**
+     * The step request toward the waypoint: half the distance along the way's direction, in the
+     * body frame of a robot facing bodyDirection.
+     */
+    Vector2f stepRequest(float bodyDirection) const;
+
+    /**
+     * Arrival: the offset to the target (x, y) and the heading error within the tolerance
+     * (x, y metres, angle degrees), and the running step's size and turn as well, all strictly.
+     */
+    static bool isArrived(const Vector2f& offset, float headingError, const Vector2f& lastStepSize, float lastTurn,
+                          const math::Vector3f& tolerance);
+};
+
+}  // namespace task

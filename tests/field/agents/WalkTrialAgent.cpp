@@ -1,0 +1,189 @@
+// qor-walk-trial: a trial agent for the walks, not part of the shipped agent. It joins like the
+// player, beams to a given place, stands, and once the game is on walks with task::Walk (or
+// task::WalkSlow) to each target of its command line in turn, standing a while at each. It prints
+// one line when it starts a target and one when the walk says it is done, never per cycle:
+//
+//   WALK i X Y DIR t=GAMETIME
+//   ARRIVED i t=GAMETIME belief X Y DIR      (or GAVEUP i ... when the target took too long)
+//
+// Usage: qor-walk-trial [agent options] --beam X Y DIR [--slow] [--stand S] [--pause S]
+//        [--give-up S] --target X Y DIR [--target X Y DIR ...]
+// Agent options are the player's (-p PORT, -t TEAM, -u UNUM, ...). Field frame of the own side,
+// metres and degrees (0 faces the opponent goal).
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "core/ExceptionText.h"
+#include "core/action/Actions.h"
+#include "core/configuration/Configuration.h"
+#include "core/perception/GameState.h"
+#include "core/worldmodel/WorldModel.h"
+#include "soccer/Player.h"
+#include "task/Walk.h"
+#include "task/WalkSlow.h"
+
+namespace {
+
+struct Target {
+    float x, y, direction;
+};
+
+struct TrialOptions {
+    Target beam{-6, 0, 0};
+    std::vector<Target> targets;
+    bool slow = false;
+    /** Seconds to stand after the game is on before the first walk, and after each arrival. */
+    float stand = 2;
+    float pause = 3;
+    /** A target not reached in this many seconds is given up. */
+    float giveUp = 60;
+};
+
+class WalkTrialPlayer : public soccer::Player {
+public:
+    explicit WalkTrialPlayer(TrialOptions options) : mOptions(std::move(options)) {}
+
+    bool init() override {
+        if (!Player::init())
+            return false;
+        while (perception::GameState::getUnum() == 0) {
+            const boost::shared_ptr<perception::Perception> p = sense();
+            if (!p || !core::WorldModel::GetSingleton().update(p))
+                return false;
+        }
+        const Target& b = mOptions.beam;
+        return perform(beamAndInit(math::Vector3f(b.x, b.y, b.direction)));
+    }
+
+    boost::shared_ptr<action::Action> think() override {
+        const boost::shared_ptr<action::Actions> actions = boost::make_shared<action::Actions>();
+        actions->add(headCommand());
+        actions->add(body());
+        return actions;
+    }
+
+private:
+    boost::shared_ptr<action::Action> body() {
+        const core::WorldModel& wm = core::WorldModel::GetSingleton();
+        const float now = wm.newest().mTime.mNow;
+        if (wm.newest().mGameState.mPlayMode != serversetting::PlayOn || mNext > mOptions.targets.size()) {
+            mStandSince = -1;
+            return holdSquat();
+        }
+        if (!mWalking) {
+            if (mStandSince < 0)
+                mStandSince = now;
+            const float wait = mNext == 0 ? mOptions.stand : mOptions.pause;
+            if (now - mStandSince < wait || mNext >= mOptions.targets.size())
+                return holdSquat();
+            startWalk(now);
+        }
+        const boost::shared_ptr<action::Action> act = mTask.perform();
+        const bool done = mTask.getSubTaskCount() == 0;
+        const bool late = now - mWalkStart > mOptions.giveUp;
+        if (done || late) {
+            std::cout << (done ? "ARRIVED " : "GAVEUP ") << mNext << " t=" << now << " belief " << wm.mMyPos.x()
+                      << ' ' << wm.mMyPos.y() << ' ' << wm.mMyBodyDirection << std::endl;
+            mTask.clear();
+            mWalking = false;
+            mStandSince = now;
+            ++mNext;
+        }
+        return act ? act : holdSquat();
+    }
+
+    void startWalk(float now) {
+        const Target& t = mOptions.targets[mNext];
+        const math::Vector2f target(t.x, t.y);
+        if (mOptions.slow)
+            mTask.append(boost::make_shared<task::WalkSlow>(target, t.direction, false, nullptr));
+        else
+            mTask.append(boost::make_shared<task::Walk>(target, t.direction, false, false, false,
+                                                        math::Vector3f(0.01f, 0.01f, 3), 0, false, false, nullptr));
+        std::cout << "WALK " << mNext << ' ' << t.x << ' ' << t.y << ' ' << t.direction << " t=" << now << std::endl;
+        mWalking = true;
+        mWalkStart = now;
+    }
+
+    TrialOptions mOptions;
+    std::size_t mNext = 0;
+    bool mWalking = false;
+    float mStandSince = -1;
+    float mWalkStart = 0;
+};
+
+bool readTarget(int& i, int argc, char* argv[], Target& t) {
+    if (i + 3 >= argc)
+        return false;
+    char* end = nullptr;
+    float v[3];
+    for (float& value : v) {
+        value = std::strtof(argv[++i], &end);
+        if (*end != '\0')
+            return false;
+    }
+    t = Target{v[0], v[1], v[2]};
+    return true;
+}
+
+bool readNumber(int& i, int argc, char* argv[], float& value) {
+    if (i + 1 >= argc)
+        return false;
+    char* end = nullptr;
+    value = std::strtof(argv[++i], &end);
+    return *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::signal(SIGPIPE, SIG_IGN);
+    TrialOptions options;
+    std::vector<char*> agentArgs{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        bool ok = true;
+        if (arg == "--beam")
+            ok = readTarget(i, argc, argv, options.beam);
+        else if (arg == "--target") {
+            Target t{};
+            ok = readTarget(i, argc, argv, t);
+            options.targets.push_back(t);
+        } else if (arg == "--slow")
+            options.slow = true;
+        else if (arg == "--stand")
+            ok = readNumber(i, argc, argv, options.stand);
+        else if (arg == "--pause")
+            ok = readNumber(i, argc, argv, options.pause);
+        else if (arg == "--give-up")
+            ok = readNumber(i, argc, argv, options.giveUp);
+        else
+            agentArgs.push_back(argv[i]);
+        if (!ok) {
+            std::cerr << "[ERROR] " << arg << " needs numbers" << std::endl;
+            return 2;
+        }
+    }
+    try {
+        configuration::Configuration& config = configuration::Configuration::GetSingleton();
+        if (!config.init(static_cast<int>(agentArgs.size()), agentArgs.data()))
+            return 2;
+        WalkTrialPlayer player(options);
+        if (!player.init()) {
+            std::cerr << "[ERROR] the trial agent could not join the game" << std::endl;
+            return 1;
+        }
+        player.runMultiThreads();
+        player.done();
+        return 0;
+    } catch (...) {
+        std::cerr << "[ERROR] " << core::currentExceptionText() << std::endl;
+        return 1;
+    }
+}
