@@ -1,6 +1,7 @@
 #include "soccer/Player.h"
 
 #include <cmath>
+#include <iostream>
 
 #include <boost/make_shared.hpp>
 
@@ -9,9 +10,14 @@
 #include "core/action/BeamAction.h"
 #include "core/action/InitAction.h"
 #include "core/action/JointAction.h"
+#include "core/action/Say.h"
 #include "core/configuration/Configuration.h"
+#include "core/perception/GameState.h"
+#include "core/perception/Message.h"
 #include "core/perception/Perception.h"
 #include "core/worldmodel/WorldModel.h"
+#include "lib/math/Random.h"
+#include "soccer/PassZoneStrategy.h"
 #include "task/CameraMotion.h"
 
 namespace soccer {
@@ -20,11 +26,24 @@ namespace {
 /** Closer than this to the beam target (metres, across the field) the player is not beamed again. */
 constexpr float kBeamTolerance = 0.05f;
 
+/** The player the goalkeeper names in its team message. */
+constexpr int kDesignatedPlayer = 4;
+
 }  // namespace
 
 Player::Player() = default;
 
 Player::~Player() = default;
+
+float Player::now() {
+    return core::WorldModel::GetSingleton().newest().mTime.mNow;
+}
+
+bool Player::amIGoalKeeper() {
+    const configuration::Formation::FormationData* mine =
+        configuration::Configuration::GetSingleton().getFormation().getMyFormationData();
+    return mine && mine->type == configuration::Formation::PT_GOALKEEPER;
+}
 
 bool Player::init() {
     if (!core::Agent::init())
@@ -38,16 +57,98 @@ bool Player::init() {
     return perform(boost::make_shared<action::InitAction>(options.getTeamName(), options.getUnum()));
 }
 
-boost::shared_ptr<action::Action> Player::think() {
+Player::ActionPtr Player::think() {
     const boost::shared_ptr<action::Actions> actions = boost::make_shared<action::Actions>();
+    if (amIGoalKeeper())
+        actions->add(goalKeeperSay());
+    myhear();
     actions->add(headCommand());
-    // The play-mode handlers are not built yet (a later issue): in every play mode the body
-    // finishes the start-up keyframes and then stands in "squat".
-    actions->add(holdSquat());
+
+    using namespace serversetting;
+    ActionPtr body;
+    switch (core::WorldModel::GetSingleton().newest().mGameState.mPlayMode) {
+    case BeforeKickOff:
+        body = playBeforeKickOff();
+        break;
+    case KickOff_Left:
+    case KickOff_Right:
+        body = playKickOff();
+        break;
+    case PlayOn:
+        body = playPlayOn();
+        break;
+    case KickIn_Left:
+    case KickIn_Right:
+        body = playKickIn();
+        break;
+    case corner_kick_left:
+    case corner_kick_right:
+        body = playCornerKick();
+        break;
+    case goal_kick_left:
+    case goal_kick_right:
+        body = playGoalKick();
+        break;
+    case offside_left:
+    case offside_right:
+        body = playOffSide();
+        break;
+    case GameOver:
+        body = playGameOver();
+        break;
+    case Goal_Left:
+    case Goal_Right:
+        body = playGoal();
+        break;
+    case free_kick_left:
+    case free_kick_right:
+        body = playFreeKick();
+        break;
+    default:
+        std::cerr << "[WARNING] Player can not handle this Play Mode!\n";
+        body = playPlayOn();
+        break;
+    }
+    actions->add(body);
     return actions;
 }
 
-boost::shared_ptr<action::Action> Player::headCommand() {
+Player::ActionPtr Player::goalKeeperSay() {
+    core::WorldModel& wm = core::WorldModel::GetSingleton();
+    wm.mFormationType = chooseFormation();
+    // Once per second of game time: the hundredths of the game time, cut toward zero, are whole
+    // hundreds. The zone said in between is the last one worked out.
+    const long hundredths = static_cast<long>(wm.newest().mGameState.mGameTime * 100);
+    if (hundredths % 100 == 0) {
+        const PassZoneStrategy zones;
+        wm.mPassZoneI = zones.bestI;
+        wm.mPassZoneJ = zones.bestJ;
+    }
+    wm.mDesignatedUnum = kDesignatedPlayer;
+    const std::string text =
+        perception::Message::MakeDirectMsg(wm.mFormationType, wm.mPassZoneI, wm.mPassZoneJ, kDesignatedPlayer);
+    if (text.empty())
+        return ActionPtr();
+    return boost::make_shared<action::Say>(text);
+}
+
+void Player::myhear() {
+    core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const bool goalKeeper = amIGoalKeeper();
+    for (const boost::shared_ptr<perception::Hear>& heard : wm.newest().mHears) {
+        if (!heard || (goalKeeper && heard->mIsSelf))
+            continue;
+        perception::Message message;
+        if (!message.DestructDirectMsg(perception::Message::findCode(heard->mMessage)))
+            continue;
+        wm.mFormationType = message.mFormation;
+        wm.mPassZoneI = message.mZoneI;
+        wm.mPassZoneJ = message.mZoneJ;
+        wm.mDesignatedUnum = message.mDesignatedPlayer;
+    }
+}
+
+Player::ActionPtr Player::headCommand() {
     core::WorldModel& wm = core::WorldModel::GetSingleton();
     if (wm.newest().mVision) {
         task::CameraMotion camera(nullptr);
@@ -60,7 +161,7 @@ boost::shared_ptr<action::Action> Player::headCommand() {
     return head;
 }
 
-boost::shared_ptr<action::Action> Player::holdSquat() {
+Player::ActionPtr Player::holdSquat() {
     controller::FixedAngleTrace& keyframes = controller::FixedAngleTrace::GetSingleton();
     const std::string& playing = keyframes.mCurrentTaskName;
     if (!playing.empty() && playing != controller::FixedAngleTrace::kChainEnd)
@@ -68,13 +169,56 @@ boost::shared_ptr<action::Action> Player::holdSquat() {
     return keyframes.controlPreferThan("squat", "*");
 }
 
-boost::shared_ptr<action::Action> Player::beamAndInit(const math::TVector<float, 3>& pos) {
-    // The balance watch, which this also resets, comes with a later issue.
+namespace {
+
+/** Whether the newest play mode is the left-side variant of its pair (left, right). */
+bool ours(serversetting::TPlayMode left, serversetting::TPlayMode right) {
+    const serversetting::TPlayMode mode = core::WorldModel::GetSingleton().newest().mGameState.mPlayMode;
+    const serversetting::TTeamIndex side = perception::GameState::getTeamIndex();
+    return (mode == left && side == serversetting::TI_LEFT) || (mode == right && side == serversetting::TI_RIGHT);
+}
+
+}  // namespace
+
+Player::ActionPtr Player::playKickOff() {
+    return ours(serversetting::KickOff_Left, serversetting::KickOff_Right) ? playOurKickOff() : playOppKickOff();
+}
+
+Player::ActionPtr Player::playKickIn() {
+    return ours(serversetting::KickIn_Left, serversetting::KickIn_Right) ? playOurKickIn() : playOppKickIn();
+}
+
+Player::ActionPtr Player::playCornerKick() {
+    return ours(serversetting::corner_kick_left, serversetting::corner_kick_right) ? playOurCornerKick()
+                                                                                   : playOppCornerKick();
+}
+
+Player::ActionPtr Player::playGoalKick() {
+    return ours(serversetting::goal_kick_left, serversetting::goal_kick_right) ? playOurGoalKick()
+                                                                               : playOppGoalKick();
+}
+
+Player::ActionPtr Player::playOffSide() {
+    return ours(serversetting::offside_left, serversetting::offside_right) ? playOurOffSide() : playOppOffSide();
+}
+
+Player::ActionPtr Player::playGoal() {
+    return ours(serversetting::Goal_Left, serversetting::Goal_Right) ? playOurGoal() : playOppGoal();
+}
+
+Player::ActionPtr Player::playFreeKick() {
+    return ours(serversetting::free_kick_left, serversetting::free_kick_right) ? playOurFreeKick()
+                                                                               : playOppFreeKick();
+}
+
+Player::ActionPtr Player::beamAndInit(const Vector3f& pos) {
+    mKeepBalance.perform();
+    mKeepBalance.reset();
     mTask.clear();
-    const boost::shared_ptr<action::Action> beam = boost::make_shared<action::BeamAction>(pos);
+    const ActionPtr beam = boost::make_shared<action::BeamAction>(pos);
     controller::FixedAngleTrace& keyframes = controller::FixedAngleTrace::GetSingleton();
-    const boost::shared_ptr<action::Action> init = keyframes.controlPreferThan("init", "*");
-    const math::Vector3f& seen = core::WorldModel::GetSingleton().mMyVisionPos;
+    const ActionPtr init = keyframes.controlPreferThan("init", "*");
+    const Vector3f& seen = core::WorldModel::GetSingleton().mMyVisionPos;
     const boost::shared_ptr<action::Actions> actions = boost::make_shared<action::Actions>();
     if (std::hypot(pos[0] - seen[0], pos[1] - seen[1]) < kBeamTolerance) {
         actions->add(keyframes.controlPreferThan("squat", "*"));
@@ -83,6 +227,20 @@ boost::shared_ptr<action::Action> Player::beamAndInit(const math::TVector<float,
     actions->add(beam);
     actions->add(init);
     return actions;
+}
+
+Player::ActionPtr Player::randomBeam() {
+    const double across = math::random<double>(-3.5, 3.5);
+    const double along = math::random<double>(-5.5, -0.5);
+    const float y = static_cast<float>(static_cast<int>(across * 10) / 10.0);
+    const float x = static_cast<float>(static_cast<int>(along * 10) / 10.0);
+    return boost::make_shared<action::BeamAction>(Vector3f(x, y, 0));
+}
+
+Player::ActionPtr Player::mysay(int, bool, float x1, float y1, float x2, float y2) {
+    const std::string text =
+        perception::Message::makeSen1(nullptr, 9, true, perception::mVector3f{x1, y1, 0}, perception::mVector3f{x2, y2, 0});
+    return boost::make_shared<action::Say>(text);
 }
 
 }  // namespace soccer

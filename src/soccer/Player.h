@@ -3,11 +3,17 @@
 #include <boost/shared_ptr.hpp>
 
 #include "core/Agent.h"
+#include "core/configuration/Formation.h"
 #include "lib/math/TVector.h"
+#include "task/KeepBalance.h"
 #include "task/Task.h"
 
 namespace action {
 class Action;
+}
+
+namespace task {
+class BasicKick;
 }
 
 namespace soccer {
@@ -16,15 +22,39 @@ namespace soccer {
  * The soccer player on top of the agent: joins the game (the init command after the first
  * perception) and decides once per accepted perception.
  *
- * Every cycle it turns the head (head control) and moves the body. The play-mode handlers, the
- * balance watch and the team messages come with later issues; until then the body plays in every
- * play mode what the keyframe player has started (the start-up's "init") and then holds the
- * standing pose "squat". Abstract: the one concrete player is TeamPlayer.
+ * think builds the cycle's bundle: the goalkeeper's team message (strategy mode, pass zone,
+ * designated player), the heard team messages taken into the world model, the head command, and
+ * the command of the handler of the newest play mode. The handlers are pure here; TeamPlayer
+ * supplies them.
  *
- * init runs on the main thread before the agent's loops start; think runs on the think loop.
+ * Its skills move the robot only through the root task mTask, whose queue is the player's motion
+ * queue: walks, kicks and falls are appended or revised there, and most skills return the action
+ * of mTask's perform. The balance watch mKeepBalance is asked before every walk; its reaction wins
+ * and empties the queue.
+ *
+ * Skills are split by subject over several sources: the think cycle (Player.cpp), movement and
+ * ball skills (PlayerMovement.cpp), kicking, shooting and passing (PlayerKicking.cpp), and the
+ * strategy mode (PlayerStrategy.cpp). Goal keeping lives in sources of its own.
+ *
+ * init runs on the main thread before the agent's loops start; think and every skill run on the
+ * think loop.
  */
 class Player : public core::Agent {
 public:
+    using ActionPtr = boost::shared_ptr<action::Action>;
+    using Vector2f = math::Vector2f;
+    using Vector3f = math::Vector3f;
+
+    /** Below this game-time gap (s) a kept shot aim may still be widened; the first test of a new opening. */
+    static constexpr float kShotAimWidenAfter = 0.25f;
+    /**
+     * A kept shot aim older than this (s) is dropped for the newest search, wide or narrow: the
+     * opening it was found in has moved on by then (players walk about 0.3 m in a second).
+     */
+    static constexpr float kShotAimLifetime = 1.0f;
+    /** A pass target not asked for within this long (s) is worked out again at the next call. */
+    static constexpr float kPassTargetGap = 0.1f;
+
     Player();
     ~Player() override = 0;
 
@@ -36,30 +66,167 @@ public:
     bool init() override;
 
     /**
-     * One decision: a bundle of the head command, then the body's command. The head command is a
-     * fresh head-control task's when the newest perception has vision, else the last head speeds
-     * again. The body finishes the keyframe chain that plays and then holds "squat", in every
-     * play mode until the play-mode handlers arrive (a later issue).
+     * One decision: a bundle of the goalkeeper's team message (goalkeeper only), the head
+     * command, and the result of the handler of the newest play mode. The heard messages are
+     * taken in before the head command.
      */
-    boost::shared_ptr<action::Action> think() override;
+    ActionPtr think() override;
+
+    /** A say of the sen1 code of number 9, flag true and the two points. */
+    virtual ActionPtr mysay(int unused, bool unusedFlag, float x1, float y1, float x2, float y2);
+
+    // ---- the play-mode handlers; null means no command this cycle ----
+    virtual ActionPtr playPlayOn() = 0;
+    virtual ActionPtr playBeforeKickOff() = 0;
+    virtual ActionPtr playOurKickOff() = 0;
+    virtual ActionPtr playOppKickOff() = 0;
+    virtual ActionPtr playOurKickIn() = 0;
+    virtual ActionPtr playOppKickIn() = 0;
+    virtual ActionPtr playOurCornerKick() = 0;
+    virtual ActionPtr playOppCornerKick() = 0;
+    virtual ActionPtr playOurGoalKick() = 0;
+    virtual ActionPtr playOppGoalKick() = 0;
+    virtual ActionPtr playOurOffSide() = 0;
+    virtual ActionPtr playOppOffSide() = 0;
+    virtual ActionPtr playGameOver() = 0;
+    virtual ActionPtr playOurGoal() = 0;
+    virtual ActionPtr playOppGoal() = 0;
+    virtual ActionPtr playOurFreeKick() = 0;
+    virtual ActionPtr playOppFreeKick() = 0;
+
+    /**
+     * Takes the heard team messages of the newest perception into the world model (strategy
+     * mode, pass zone, designated player), in arrival order, the last one winning. Only a message
+     * that decodes whole and in range counts. The goalkeeper, which decides these values itself
+     * every cycle, ignores its own message: heard a cycle later, it is older than its own choice.
+     */
+    void myhear();
+
+    // ---- the dispatchers of the mode pairs: the Our handler for the own side's variant ----
+    ActionPtr playKickOff();
+    ActionPtr playKickIn();
+    ActionPtr playCornerKick();
+    ActionPtr playGoalKick();
+    ActionPtr playOffSide();
+    ActionPtr playGoal();
+    ActionPtr playFreeKick();
+
+    /**
+     * Puts the player at pos before a kick-off: resets the balance watch, empties the motion queue
+     * and starts the keyframe chain "init". Farther than 0.05 m (across the field) from pos by the
+     * last vision, the result is the beam and then the "init" command; closer, only the command
+     * of "squat" (no beam).
+     */
+    ActionPtr beamAndInit(const Vector3f& pos);
+
+    /** A beam to a random point of the own half, coordinates cut to one decimal. */
+    ActionPtr randomBeam();
+
+    // ---- team strategy ----
+
+    /** The strategy mode the opponents' positions call for: FT_HOME, FT_ATTACK or FT_DEFEND. */
+    configuration::Formation::FormationType chooseFormation() const;
+
+    // ---- movement and ball skills ----
+
+    /**
+     * Walks to target, facing direction: the balance watch's reaction first (the queue is then
+     * emptied); else a running walk at the head of the queue takes the new goal, anything else
+     * keeps it waiting behind. avoidBall: the ball is an obstacle; stepFlag: quick steps near the
+     * ball. The action of mTask's perform.
+     */
+    ActionPtr goTo(const Vector2f& target, float direction, bool avoidBall, bool stepFlag);
+    /** goTo facing from target toward facePoint; no quick steps. */
+    ActionPtr goTo(const Vector2f& target, const Vector2f& facePoint, bool avoidBall, bool unused);
+    /** As goTo, with the slow walk. */
+    ActionPtr goToSlow(const Vector2f& target, float direction, bool avoidBall, bool unused);
+    ActionPtr goToSlow(const Vector2f& target, const Vector2f& facePoint, bool avoidBall, bool unused);
+
+    /**
+     * The uniform number of the first opponent (ascending numbers) closer than dist that stands in
+     * the sector toward target (30 degrees each side in the opponent half, widening to 60 at the
+     * own goal line); 0 when the way is free.
+     */
+    unsigned isSpaceAhead(const Vector2f& target, float dist) const;
+
+    /** Drives the ball toward target: approaches behind it, steps aside, pushes through. */
+    ActionPtr dribble(const Vector2f& target);
+    /** dribble toward the goal above x = 7, else toward the widest gap on the line x = 8. */
+    ActionPtr dribble();
+    /** Walks through the ball unless that sends it toward the own goal; then goes to the goal. */
+    ActionPtr clearBall();
+    /** runDefensePos when an opponent is clearly first at a ball in the own half, else clearBall. */
+    ActionPtr defense();
+    /** Stands on the line from the own goal (offset by role) to where the ball stops. */
+    ActionPtr runDefensePos();
+    /** Walks onto the ball, facing it. */
+    ActionPtr walkToBall();
+
+    // ---- kicking, shooting and passing ----
+
+    /**
+     * Kicks the ball toward target: keeps performing a running kick while the play mode stays;
+     * else walks to the kick's stance point and, once there, queues a new kick.
+     */
+    ActionPtr kickTo(const Vector2f& target, bool fullPower, bool slow);
+    /** A new shot at target with the foot chooseKickFoot gives. */
+    boost::shared_ptr<task::BasicKick> chooseKickType(const Vector2f& target, bool fullPower) const;
+    /** True to kick with the left foot: the player stands right of the kick line (seen along it). */
+    bool chooseKickFoot(const Vector2f& target) const;
+    /**
+     * The middle of the widest gap between opponents on the line x = X from y1 to y2, seen from
+     * from; angle receives the gap in degrees. (X, y1 + y2) and 0 when nothing is open.
+     */
+    Vector2f chooseLargestAttackAngle(float X, float y1, float y2, const Vector2f& from, float& angle) const;
+    /** Shoots through the widest opening of the goal when near enough, else dribbles. */
+    ActionPtr shoot();
+    /** Kicks to the middle of the pass zone the goalkeeper chose, worked out once per dead ball. */
+    ActionPtr pass(bool slow);
+    /** A free point near the teammate (the middle of its open cell toward the opponent goal). */
+    Vector2f calPassPoint(unsigned int teammate) const;
+    ActionPtr kickToTT(const Vector2f& target, bool fullPower, bool slow);
+    ActionPtr kickBetween(const Vector2f& p1, const Vector2f& p2);
+    /** True when the ball is nearer the left foot than the right one. */
+    bool chooseKickFoot2(const Vector2f& target) const;
+    /** The fitted kick height for a distance: mode 1 and mode 5 kicks, 0 for any other. */
+    float calKickHeight(const Vector2f& from, const Vector2f& to, int mode) const;
+    /** True when no opponent stands within 2 m. */
+    bool amIFreeToShoot(int unused) const;
+    /** True in the cycle a teammate announces a pass to this player, and 0.06 s after. */
+    bool isPassingToMe();
 
 protected:
-    /**
-     * Puts the player at pos before a kick-off: empties the motion queue and starts the keyframe
-     * chain "init". Farther than 0.05 m (across the field) from pos by the last vision, the
-     * result is the beam and then the "init" command; closer, only the command of "squat" (no
-     * beam).
-     */
-    boost::shared_ptr<action::Action> beamAndInit(const math::TVector<float, 3>& pos);
-
-    /** The head command of the cycle. */
-    boost::shared_ptr<action::Action> headCommand();
+    /** The head command of the cycle: a fresh head-control task's with vision, else the last head speeds. */
+    ActionPtr headCommand();
 
     /** The keyframe chain that plays, and once it has ended the standing pose "squat". */
-    boost::shared_ptr<action::Action> holdSquat();
+    ActionPtr holdSquat();
+
+    /** The team message the goalkeeper says every cycle, with its choice of mode and zone made first. */
+    ActionPtr goalKeeperSay();
+
+    /** Whether the own formation entry is the goalkeeper's. */
+    static bool amIGoalKeeper();
 
     /** The root of all motion: its queue is the player's motion queue. Open-ended, no parent. */
     task::Task mTask{-1, nullptr};
+    /** The balance and fall watch, asked before every walk; reset when the player beams. */
+    task::KeepBalance mKeepBalance;
+
+private:
+    /** The newest perception's time, s. */
+    static float now();
+
+    /** shoot's kept aim: point, widest angle, and when it was kept (-1: nothing kept). */
+    Vector2f mShotAimPoint;
+    float mShotAimAngle = 0;
+    float mShotAimTime = -1;
+    /** pass's target, the play mode it was worked out in, and the time of the call that last used it (-1: none yet). */
+    Vector2f mPassTarget;
+    int mPassTargetMode = -1;
+    float mPassTargetTime = -1;
+    /** When the last pass announcement to this player was heard (-1: never). */
+    float mPassToMeTime = -1;
 };
 
 }  // namespace soccer

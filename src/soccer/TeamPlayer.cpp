@@ -9,7 +9,7 @@
 
 namespace soccer {
 
-TeamPlayer::TeamPlayer() : mAllAttack(false) {}
+TeamPlayer::TeamPlayer() : mPassStarted(false), mAllAttack(false) {}
 
 TeamPlayer::~TeamPlayer() = default;
 

@@ -21,10 +21,27 @@ namespace {
 
 using controller::FixedAngleTrace;
 
-/** The player with its protected parts open to the test. */
+/** The player with its protected parts open to the test; in every play mode it stands. */
 class TestPlayer : public soccer::Player {
 public:
     using Player::beamAndInit;
+    ActionPtr playPlayOn() override { return holdSquat(); }
+    ActionPtr playBeforeKickOff() override { return holdSquat(); }
+    ActionPtr playOurKickOff() override { return holdSquat(); }
+    ActionPtr playOppKickOff() override { return holdSquat(); }
+    ActionPtr playOurKickIn() override { return holdSquat(); }
+    ActionPtr playOppKickIn() override { return holdSquat(); }
+    ActionPtr playOurCornerKick() override { return holdSquat(); }
+    ActionPtr playOppCornerKick() override { return holdSquat(); }
+    ActionPtr playOurGoalKick() override { return holdSquat(); }
+    ActionPtr playOppGoalKick() override { return holdSquat(); }
+    ActionPtr playOurOffSide() override { return holdSquat(); }
+    ActionPtr playOppOffSide() override { return holdSquat(); }
+    ActionPtr playGameOver() override { return holdSquat(); }
+    ActionPtr playOurGoal() override { return holdSquat(); }
+    ActionPtr playOppGoal() override { return holdSquat(); }
+    ActionPtr playOurFreeKick() override { return holdSquat(); }
+    ActionPtr playOppFreeKick() override { return holdSquat(); }
 };
 
 class PlayerTest : public testsupport::CurrentRobotTest<robot::humanoid::Nao> {

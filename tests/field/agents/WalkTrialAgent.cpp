@@ -24,7 +24,7 @@
 #include "core/configuration/Configuration.h"
 #include "core/perception/GameState.h"
 #include "core/worldmodel/WorldModel.h"
-#include "soccer/Player.h"
+#include "soccer/TeamPlayer.h"
 #include "task/Walk.h"
 #include "task/WalkSlow.h"
 
@@ -45,12 +45,12 @@ struct TrialOptions {
     float giveUp = 60;
 };
 
-class WalkTrialPlayer : public soccer::Player {
+class WalkTrialPlayer : public soccer::TeamPlayer {
 public:
     explicit WalkTrialPlayer(TrialOptions options) : mOptions(std::move(options)) {}
 
     bool init() override {
-        if (!Player::init())
+        if (!soccer::Player::init())
             return false;
         while (perception::GameState::getUnum() == 0) {
             const boost::shared_ptr<perception::Perception> p = sense();
