@@ -1,5 +1,6 @@
 #include "soccer/DeadBallPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "lib/math/Angle.h"
@@ -33,6 +34,11 @@ bool DeadBallPass::isInPlace(const math::Vector2f& ball, const math::Vector2f& m
         return false;
     const float towardMiddle = math::atan2Deg(-ball.y(), 0.0f);
     return std::fabs(math::normalizeAngle(bodyDirection - towardMiddle)) <= 60.0f;
+}
+
+math::Vector2f DeadBallPass::goalKickTarget(int zoneI, int zoneJ) {
+    const int column = std::max(zoneI, kGoalKickMinColumn);
+    return math::Vector2f(2.0f * static_cast<float>(column) - 8.0f, 2.0f * static_cast<float>(zoneJ) - 5.0f);
 }
 
 }  // namespace soccer

@@ -7,8 +7,8 @@
 namespace soccer {
 
 /**
- * The geometry of the central attacker's pass at an own dead ball: whom it passes to, where it
- * stands to kick, and when it stands right. Plain functions; the team player's dead-ball play
+ * The geometry of our dead balls: whom the central attacker passes to, where it stands to kick,
+ * and when it stands right; and where the goalkeeper's goal kick goes. Plain functions; the team player's dead-ball play
  * uses them on the think thread.
  */
 class DeadBallPass {
@@ -33,6 +33,19 @@ public:
      * of the field.
      */
     static bool isInPlace(const math::Vector2f& ball, const math::Vector2f& me, float bodyDirection);
+
+    /**
+     * A goal kick goes no nearer our goal than this zone column (the zones centred at x = -2): a
+     * ball played into the zones in front of our own goal is a ball played to the opponents' shot.
+     */
+    static constexpr int kGoalKickMinColumn = 3;
+
+    /**
+     * Where the goalkeeper's goal kick goes: the centre of its pass zone (column i, row j: 2 m
+     * zones from our goal line and the right touch line), moved up the field to column
+     * kGoalKickMinColumn when it lies nearer our goal.
+     */
+    static math::Vector2f goalKickTarget(int zoneI, int zoneJ);
 };
 
 }  // namespace soccer

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "lib/math/TLine2.h"
 #include "lib/math/TVector.h"
 
 namespace soccer {
@@ -22,13 +21,10 @@ public:
      * max(ball.y - 5, -6) to min(ball.y + 5, 6), cut by the perpendicular bisector between me
      * and every teammate other than myUnum, then every opponent; a player standing on me cuts
      * nothing. False, with point untouched, when me lies outside the box or the box is
-     * degenerate.
+     * degenerate (OpenCell).
      */
     static bool calOpenPos(const math::Vector2f& me, unsigned myUnum, const math::Vector2f& ball,
                            const PlayerMap& teammates, const PlayerMap& opponents, math::Vector2f& point);
-
-    /** The perpendicular bisector of the segment from p to q. */
-    static math::TLine2<float> bisector(const math::Vector2f& p, const math::Vector2f& q);
 
     /**
      * The mean of two directions (degrees) on the circle, in [-180, 180]: halfway along the

@@ -105,6 +105,23 @@ TEST(DeadBallPassTest, ApproachBehindTheBallAndReadiness) {
         EXPECT_EQ(DeadBallPass::isInPlace(c.ball, c.me, c.body), c.ready) << c.what;
 }
 
+TEST(DeadBallPassTest, GoalKickIsNeverPlayedInFrontOfOurGoal) {
+    const struct {
+        int i, j;
+        Vector2f target;
+    } cases[] = {
+        {0, 2, Vector2f(-2, -1)},  // the zone beside our goal line
+        {2, 3, Vector2f(-2, 1)},
+        {3, 0, Vector2f(-2, -5)},
+        {6, 5, Vector2f(4, 5)},    // already up the field: as the zone says
+    };
+    for (const auto& c : cases) {
+        const Vector2f t = DeadBallPass::goalKickTarget(c.i, c.j);
+        EXPECT_FLOAT_EQ(t.x(), c.target.x()) << c.i << " " << c.j;
+        EXPECT_FLOAT_EQ(t.y(), c.target.y()) << c.i << " " << c.j;
+    }
+}
+
 TEST(AllAttackRuleTest, LateInTheGameWhenBehindOrPressingAtNil) {
     const struct {
         const char* what;
