@@ -7,7 +7,7 @@
 //   half.
 // - keeper-shots: 20 shots from x = -4 (y within +-0.8) at 3 to 4 m/s toward the goal mouth, once
 //   with the goalkeeper in its goal and once with nobody in it: saves, and the side of each dive
-//   against the side the ball passes.
+//   against the side the ball passes. keeper-shots-reaching: the same at 8 to 9 m/s.
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -163,10 +163,10 @@ struct Shot {
     double speed;   // m/s
 };
 
-/** The same 20 shots in every run: the goal mouth from both sides, 3 to 4 m/s. */
-std::vector<Shot> makeShots() {
+/** The same 20 shots in every run: the goal mouth from both sides, at a speed from the range. */
+std::vector<Shot> makeShots(double minSpeed, double maxSpeed) {
     std::mt19937 random(20261217);
-    std::uniform_real_distribution<double> start(-0.8, 0.8), target(-0.9, 0.9), speed(3.0, 4.0);
+    std::uniform_real_distribution<double> start(-0.8, 0.8), target(-0.9, 0.9), speed(minSpeed, maxSpeed);
     std::vector<Shot> shots;
     for (int i = 0; i < kShots; ++i)
         shots.push_back({start(random), target(random), speed(random)});
@@ -227,10 +227,10 @@ std::optional<ShotOutcome> playShot(TrialRun& run, const Shot& shot, bool keeper
     return outcome;
 }
 
-void keeperShots(TrialRun& run) {
+void keeperShots(TrialRun& run, double minSpeed, double maxSpeed) {
     if (!run.join({{kLeftTeam, 1}}, 30s))
         return;
-    const std::vector<Shot> shots = makeShots();
+    const std::vector<Shot> shots = makeShots(minSpeed, maxSpeed);
     int savesWith = 0, savesWithout = 0, dives = 0, sideMatches = 0;
     for (const bool keeper : {true, false}) {
         if (!keeper) {
@@ -290,11 +290,19 @@ TrialSpec stillSpec() {
     return spec;
 }
 
-TrialSpec keeperSpec() {
+/**
+ * keeper-shots plays the shots at 3 to 4 m/s; on the server the ball then rolls about 0.67 m per
+ * m/s of its start speed and stops 2 to 2.7 m on, short of the goal line 5 m away.
+ * keeper-shots-reaching plays them at 8 to 9 m/s, which reach the goal.
+ */
+TrialSpec keeperSpec(const std::string& name, double minSpeed, double maxSpeed) {
     TrialSpec spec;
-    spec.name = "keeper-shots";
-    spec.summary = "20 shots from x = -4 at 3-4 m/s: the keeper saves clearly more than an empty goal "
-                   "(5 more of 20), and dives to the ball's side (>= 80%)";
+    spec.name = name;
+    std::ostringstream speeds;
+    speeds << minSpeed << "-" << maxSpeed;
+    spec.summary = "20 shots from x = -4 at " + speeds.str() +
+                   " m/s: the keeper saves clearly more than an empty goal (5 more of 20), and dives to the "
+                   "ball's side (>= 80%)";
     spec.runs = 1;
     spec.needsOwnServer = true;
     spec.figures = {
@@ -303,14 +311,15 @@ TrialSpec keeperSpec() {
         FigureDef{"saves gained by the keeper", "", Better::Higher, 0, {Bar{Bar::Of::Worst, 5, true}}},
         FigureDef{"dives to the ball's side", "", Better::Higher, 2, {Bar{Bar::Of::Worst, 0.8, true}}},
     };
-    spec.body = keeperShots;
+    spec.body = [minSpeed, maxSpeed](TrialRun& run) { keeperShots(run, minSpeed, maxSpeed); };
     return spec;
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
     TrialRegistry::GetSingleton().add(gameSpec());
     TrialRegistry::GetSingleton().add(stillSpec());
-    TrialRegistry::GetSingleton().add(keeperSpec());
+    TrialRegistry::GetSingleton().add(keeperSpec("keeper-shots", 3.0, 4.0));
+    TrialRegistry::GetSingleton().add(keeperSpec("keeper-shots-reaching", 8.0, 9.0));
     return true;
 }();
 
