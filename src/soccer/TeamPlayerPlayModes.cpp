@@ -11,6 +11,7 @@
 #include "soccer/AllAttackRule.h"
 #include "soccer/DeadBallPass.h"
 #include "soccer/GoalGuard.h"
+#include "soccer/FieldAngles.h"
 #include "soccer/TeamPlayer.h"
 
 namespace soccer {
@@ -36,10 +37,6 @@ constexpr float kStandingCamera = 0.35f;
 
 /** A player at an opponents' dead ball stands this far from the ball on its way to our goal, m. */
 constexpr float kDeadBallGuard = 1.8f;
-
-math::Vector2f flat(const math::Vector3f& v) {
-    return math::Vector2f(v.x(), v.y());
-}
 
 }  // namespace
 
@@ -153,7 +150,7 @@ boost::shared_ptr<action::Action> TeamPlayer::playOurDeadBall() {
     const auto& history = wm.mPerceptions;
     if (history.size() >= 2 && history[history.size() - 2]->mGameState.mPlayMode == serversetting::PlayOn)
         mPassStarted = false;
-    const math::Vector2f ball = flat(wm.mBallPos);
+    const math::Vector2f ball = angles::xy(wm.mBallPos);
     switch (myType()) {
     case Formation::PT_GOALKEEPER:
         return goTo(calGoalKeeperDefensePos(), ball, true, false);
@@ -179,7 +176,7 @@ boost::shared_ptr<action::Action> TeamPlayer::playOurDeadBall() {
     const unsigned receiver = DeadBallPass::chooseReceiver(me, wm.mMyPos.x(), wm.mTeammates);
     const math::Vector2f approach = DeadBallPass::approachPoint(ball, calPassPoint(receiver));
     const boost::shared_ptr<action::Action> walk = goTo(approach, ball, true, false);
-    const bool inPlace = DeadBallPass::isInPlace(ball, flat(wm.mMyPos), wm.mMyBodyDirection);
+    const bool inPlace = DeadBallPass::isInPlace(ball, angles::xy(wm.mMyPos), wm.mMyBodyDirection);
     if (!inPlace && !mPassStarted && walk)
         return walk;
     mPassStarted = true;
@@ -188,7 +185,7 @@ boost::shared_ptr<action::Action> TeamPlayer::playOurDeadBall() {
 
 boost::shared_ptr<action::Action> TeamPlayer::playOppDeadBall() {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
-    const math::Vector2f ball = flat(wm.mBallPos);
+    const math::Vector2f ball = angles::xy(wm.mBallPos);
     if (myType() == Formation::PT_GOALKEEPER)
         return goTo(GoalGuard::calGoalKeeperDefensePos(ball), ball, true, false);
     if (wm.amIFastestToBallOfOurTeam()) {

@@ -8,6 +8,7 @@
 #include "core/worldmodel/WorldModel.h"
 #include "lib/math/Angle.h"
 #include "soccer/OpenPosition.h"
+#include "soccer/FieldAngles.h"
 #include "soccer/TeamPlayer.h"
 
 namespace soccer {
@@ -30,15 +31,6 @@ constexpr float kDefendLine = -4.5f;
 
 /** Where the wing attacker dribbles a ball it wins in our half: out to its wing, ahead. */
 const math::Vector2f kWingTarget(3, 3);
-
-math::Vector2f flat(const math::Vector3f& v) {
-    return math::Vector2f(v.x(), v.y());
-}
-
-float directionTo(const math::Vector2f& from, const math::Vector2f& to) {
-    const math::Vector2f d = to - from;
-    return math::atan2Deg(d.y(), d.x());
-}
 
 }  // namespace
 
@@ -99,7 +91,7 @@ boost::shared_ptr<action::Action> TeamPlayer::attackerCentralBehaviour() {
         return runStrategicPos();
     if (wm.mFormationType == Formation::FT_ATTACK || wm.mAttacking)
         wm.mAttacking = true;
-    if ((kOppGoal - flat(wm.mBallPos)).length() > kShootRange)
+    if ((kOppGoal - angles::xy(wm.mBallPos)).length() > kShootRange)
         return dribble(kOppGoal);
     return kickTo(kOppGoal, true, false);
 }
@@ -133,18 +125,18 @@ boost::shared_ptr<action::Action> TeamPlayer::runStrategicPos() {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
     const math::Vector3f place = configuration::Configuration::GetSingleton().getFormation().calMyStrategicPos(wm.mBallPos);
     // Face the ball from the place, so that the player sees the play it waits for.
-    return goTo(flat(place), flat(wm.mBallPos), true, false);
+    return goTo(angles::xy(place), angles::xy(wm.mBallPos), true, false);
 }
 
 boost::shared_ptr<action::Action> TeamPlayer::runOpenPos() {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
-    const math::Vector2f me = flat(wm.mMyPos);
-    const math::Vector2f ball = flat(wm.mBallPos);
+    const math::Vector2f me = angles::xy(wm.mMyPos);
+    const math::Vector2f ball = angles::xy(wm.mBallPos);
     math::Vector2f open;
     if (!OpenPosition::calOpenPos(me, perception::GameState::getUnum(), ball, wm.mTeammates, wm.mOpponents, open))
         return runStrategicPos();
     // Halfway between looking at the ball and looking at the opponents' goal, on the shorter arc.
-    const float facing = OpenPosition::circularMean(directionTo(me, ball), directionTo(me, kOppGoal));
+    const float facing = OpenPosition::circularMean(angles::dir(me, ball), angles::dir(me, kOppGoal));
     return goTo(open, facing, true, false);
 }
 
