@@ -36,7 +36,7 @@ void GameWatch::observe(const GroundTruth& truth) {
                 std::ostringstream line;
                 line << name << " jumped " << moved << " m in " << truth.playModeName << " at game time "
                      << truth.gameTime << " s";
-                mViolations.push_back(line.str());
+                mJumps.push_back(line.str());
             }
             if (down && !tracked.down) {
                 ++record.falls;

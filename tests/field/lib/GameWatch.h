@@ -13,9 +13,11 @@ namespace field {
 /**
  * Watches a game on the monitor's ground truth, message by message, for what the rules and the
  * robots' feet say about it: every fall of every robot and whether it stood again within the
- * get-up limit, robots that moved faster than any walk or fall while no beam was allowed (a beam
- * outside the rules), and robots beyond the field's border. Time is the monitor's: one message
- * every two cycles (0.04 s). Used by one trial run's thread.
+ * get-up limit, robots beyond the field's border, and robots that moved faster than any walk or
+ * fall while no beam was allowed. The server takes beams only in the modes that allow them, so
+ * such a jump is never an agent's beam: it is the referee moving a robot (one that lay too long,
+ * or one too near the ball at a free kick); they are listed apart. Time is the monitor's: one
+ * message every two cycles (0.04 s). Used by one trial run's thread.
  */
 class GameWatch {
 public:
@@ -49,8 +51,10 @@ public:
 
     /** Per robot, "Left-1" and so on. */
     const std::map<std::string, PlayerRecord>& players() const { return mPlayers; }
-    /** One line per rule broken: illegal beams and robots beyond the border (the first of each robot). */
+    /** One line per robot beyond the border (the first time of each robot). */
     const std::vector<std::string>& violations() const { return mViolations; }
+    /** One line per jump outside the beam modes: moves by the referee. */
+    const std::vector<std::string>& jumps() const { return mJumps; }
 
     /** True for the play modes in which the server takes a beam. */
     static bool beamAllowed(const std::string& playMode);
@@ -72,6 +76,7 @@ private:
     std::map<std::string, PlayerRecord> mPlayers;
     std::map<std::string, Tracked> mTracked;
     std::vector<std::string> mViolations;
+    std::vector<std::string> mJumps;
 };
 
 }  // namespace field

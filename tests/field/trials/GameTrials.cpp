@@ -1,8 +1,11 @@
 // The team in matches and the goalkeeper against shots, on the real server:
 // - game-2v2: a full game (both halves) of two a side against a second team of the same agent under
-//   another name: no crash, every agent ends with "Simulation Finished!" and exit 0, beams only
-//   when the rules allow, nobody beyond the field's border; the score, falls per player per minute
-//   and the share of falls followed by standing within 8 s.
+//   another name: no crash, every agent ends with "Simulation Finished!" and exit 0, nobody beyond
+//   the field's border; the score, falls per player per minute and the share of falls followed by
+//   standing within 8 s. The server takes beams only in the modes that allow them, so the monitor
+//   cannot show a beam out of turn: robots that jump outside those modes are counted as the
+//   referee's moves. That the agent sends beams only in those modes is checked on its commands, by
+//   the end-to-end game replay (tests/e2e/GameReplayEndToEndTest.cpp).
 // - game-vs-still: two a side against two robots that only stand: a win by at least 3 goals in one
 //   half.
 // - keeper-shots: 20 shots from x = -4 (y within +-0.8) at 3 to 4 m/s toward the goal mouth, once
@@ -93,6 +96,10 @@ void reportWatch(TrialRun& run, GameWatch& watch) {
                       ", still down at the end " + std::to_string(pending));
     for (const std::string& line : watch.violations())
         run.result().fail(line);
+    // The server takes no beam outside the beam modes; what jumps then is the referee's doing.
+    run.result().add("robots moved by the referee", static_cast<double>(watch.jumps().size()));
+    for (const std::string& line : watch.jumps())
+        run.result().note("moved by the referee: " + line);
 }
 
 /** Ends the server through the trainer and checks that every agent finishes cleanly. */
@@ -118,6 +125,7 @@ std::vector<FigureDef> gameFigures() {
         FigureDef{"goals for the right team", "", Better::Higher, 0, {}},
         FigureDef{"falls per minute", "", Better::Lower, 2, {Bar{Bar::Of::Worst, 2.0, true}}},
         FigureDef{"falls followed by standing within 8 s", "", Better::Higher, 2, {Bar{Bar::Of::Worst, 0.9, true}}},
+        FigureDef{"robots moved by the referee", "", Better::Lower, 0, {}},
     };
 }
 

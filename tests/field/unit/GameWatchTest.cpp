@@ -38,6 +38,7 @@ TEST(GameWatchTest, CountsFallsAndTheStandingAgainWithinTheLimit) {
     run(10, true);
     run(5, false);    // down at the end
     watch.finish();
+    EXPECT_TRUE(watch.jumps().empty());
     const GameWatch::PlayerRecord& r = watch.players().at("Left-2");
     EXPECT_EQ(r.falls, 3);
     EXPECT_EQ(r.recovered, 1);
@@ -45,7 +46,7 @@ TEST(GameWatchTest, CountsFallsAndTheStandingAgainWithinTheLimit) {
     EXPECT_TRUE(watch.violations().empty());
 }
 
-TEST(GameWatchTest, AJumpIsABeamOutsideTheRulesOnlyWhereNoBeamOrRefereeMayMoveTheRobot) {
+TEST(GameWatchTest, AJumpIsListedOnlyWhereNoBeamOrKickOffMayMoveTheRobot) {
     const struct {
         const char* mode;
         bool violation;
@@ -57,13 +58,14 @@ TEST(GameWatchTest, AJumpIsABeamOutsideTheRulesOnlyWhereNoBeamOrRefereeMayMoveTh
         GameWatch watch;
         watch.observe(message(1, c.mode, -3, 0, true));
         watch.observe(message(2, c.mode, -5, 1, true));
-        EXPECT_EQ(!watch.violations().empty(), c.violation) << c.mode;
+        EXPECT_EQ(!watch.jumps().empty(), c.violation) << c.mode;
+        EXPECT_TRUE(watch.violations().empty()) << c.mode;
     }
     // A walk is no jump, also across skipped messages.
     GameWatch watch;
     watch.observe(message(1, "PlayOn", -3, 0, true));
     watch.observe(message(5, "PlayOn", -2.5, 0, true));
-    EXPECT_TRUE(watch.violations().empty());
+    EXPECT_TRUE(watch.jumps().empty());
 }
 
 TEST(GameWatchTest, ARobotBeyondTheBorderIsReportedOnce) {
