@@ -164,6 +164,8 @@ void gameVsStill(TrialRun& run) {
 constexpr int kShots = 20;
 constexpr double kShotX = -4.0;
 const Vec3 kKeeperPlace(-8.5, 0, 0.36);
+/** The keeper faces the field within this (degrees) when a shot starts, or it is put back. */
+constexpr double kKeeperHeadingTolerance = 20.0;
 
 struct Shot {
     double y;       // where the ball starts
@@ -194,7 +196,8 @@ std::optional<ShotOutcome> playShot(TrialRun& run, const Shot& shot, bool keeper
         const std::optional<GroundTruth> now = monitor.waitMessages(1, 5s);
         const RobotTruth* robot = now ? now->robot(Side::Left, 1) : nullptr;
         // A keeper still down or off its place from the last shot is put back in its goal.
-        if (!robot || !isStanding(*robot) || std::hypot(robot->torso.x() - kKeeperPlace.x(), robot->torso.y()) > 0.4) {
+        if (!robot || !isStanding(*robot) || std::hypot(robot->torso.x() - kKeeperPlace.x(), robot->torso.y()) > 0.4 ||
+            std::fabs(std::remainder(robot->heading, 360.0)) > kKeeperHeadingTolerance) {
             monitor.placeRobot(Side::Left, 1, kKeeperPlace, 0.0);
             run.sleep(3.0);
         }
@@ -260,6 +263,10 @@ void keeperShots(TrialRun& run, double minSpeed, double maxSpeed) {
                 const double crossY = shot.y + (shot.targetY - shot.y) * (kKeeperPlace.x() - kShotX) / (-9.0 - kShotX);
                 const Lying ballSide = crossY > 0 ? Lying::Left : Lying::Right;
                 sideMatches += *outcome->dive == ballSide ? 1 : 0;
+                std::ostringstream line;
+                line << "dive " << lyingName(*outcome->dive) << ", ball passing at y = " << crossY
+                     << (outcome->goal ? ", goal" : ", no goal");
+                run.result().note(line.str());
             }
         }
         if (!run.checkAgentsRunning())
