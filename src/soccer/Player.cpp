@@ -139,7 +139,7 @@ void Player::myhear() {
         if (!heard || (goalKeeper && heard->mIsSelf))
             continue;
         perception::Message message;
-        if (!message.DestructDirectMsg(perception::Message::findCode(heard->mMessage)))
+        if (!message.DestructDirectMsg(heard->mMessage))
             continue;
         wm.mFormationType = message.mFormation;
         wm.mPassZoneI = message.mZoneI;

@@ -240,10 +240,6 @@ protected:
     SavePrediction mSavePrediction;
     task::Direction mLastDiveSide = task::DIR_NULL;
 
-private:
-    /** The newest perception's time, s. */
-    static float now();
-
     /** shoot's kept aim: point, widest angle, and when it was kept (-1: nothing kept). */
     Vector2f mShotAimPoint;
     float mShotAimAngle = 0;
@@ -254,6 +250,10 @@ private:
     float mPassTargetTime = -1;
     /** When the last pass announcement to this player was heard (-1: never). */
     float mPassToMeTime = -1;
+
+private:
+    /** The newest perception's time, s. */
+    static float now();
 };
 
 }  // namespace soccer

@@ -12,9 +12,12 @@
 #include "soccer/FieldAngles.h"
 #include "soccer/OpenCell.h"
 #include "soccer/Player.h"
+#include "task/BasicKick.h"
+#include "task/Shoot.h"
 
 namespace soccer {
 
+using math::Vector2f;
 using angles::dir;
 using angles::norm;
 using angles::polar;
@@ -36,17 +39,81 @@ constexpr float kPassAnnouncementTime = 0.06f;
 
 }  // namespace
 
-Player::ActionPtr Player::kickTo(const Vector2f&, bool, bool) {
-    // The kick itself arrives with the kick tasks; until then the player stands.
-    return holdSquat();
+namespace {
+
+/** Whether the newest perception's play mode differs from the one before it. */
+bool playModeChanged() {
+    const auto& history = core::WorldModel::GetSingleton().mPerceptions;
+    return history.size() >= 2 &&
+           history.back()->mGameState.mPlayMode != history[history.size() - 2]->mGameState.mPlayMode;
 }
 
-boost::shared_ptr<task::BasicKick> Player::chooseKickType(const Vector2f&, bool) const {
-    return boost::shared_ptr<task::BasicKick>();
+/** The running kick at the head of the queue; null when the head is no kick. */
+task::BasicKick* runningKick(task::Task& root) {
+    return dynamic_cast<task::BasicKick*>(root.getFirstSubTask().get());
+}
+
+/** Where a kick wants the body, and which way facing. */
+struct Stance {
+    Vector2f place;
+    float direction;
+};
+
+Stance stanceOf(task::BasicKick& kick) {
+    const task::BasicKick::KickParameter p = kick.calKickParameter();
+    return Stance{Vector2f(p[task::BasicKick::kKickX], p[task::BasicKick::kKickY]),
+                  p[task::BasicKick::kKickDirection]};
+}
+
+}  // namespace
+
+Player::ActionPtr Player::kickTo(const Vector2f& target, bool fullPower, bool slow) {
+    // A kick that runs goes on, unless the game has just changed its mode under it.
+    if (runningKick(mTask) && !playModeChanged()) {
+        if (const ActionPtr action = mTask.perform())
+            return action;
+    }
+    const boost::shared_ptr<task::BasicKick> kick = chooseKickType(target, fullPower);
+    Stance stance = stanceOf(*kick);
+    if (kick->getKickStyle() == 1)
+        stance.place -= polar(stance.direction) * 0.03f;
+    const ActionPtr approach = slow ? goToSlow(stance.place, stance.direction, true, false)
+                                    : goTo(stance.place, stance.direction, true, false);
+    if (approach)
+        return approach;
+    // In place: the kick takes over from whatever may be ended.
+    if (mTask.stop())
+        mTask.append(kick);
+    ActionPtr action = mTask.perform();
+    if (!action) {
+        mTask.append(kick);
+        action = mTask.perform();
+    }
+    return action;
+}
+
+boost::shared_ptr<task::BasicKick> Player::chooseKickType(const Vector2f& target, bool fullPower) const {
+    return boost::make_shared<task::Shoot>(target, chooseKickFoot(target), fullPower, nullptr);
 }
 
 Player::ActionPtr Player::kickToTT(const Vector2f& target, bool fullPower, bool slow) {
-    return kickTo(target, fullPower, slow);
+    (void)slow;
+    if (runningKick(mTask)) {
+        if (const ActionPtr action = mTask.perform())
+            return action;
+    }
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const boost::shared_ptr<task::BasicKick> kick = chooseKickType(target, fullPower);
+    const Stance stance = stanceOf(*kick);
+    const Vector2f me = xy(wm.mMyPos);
+    const bool facingGoal = angles::inOpenSector(wm.mMyBodyDirection, dir(me, Vector2f(9, -kPostY)),
+                                                 dir(me, Vector2f(9, kPostY)));
+    if (facingGoal && (me - stance.place).length() < 0.015f) {
+        mTask.clear();
+        mTask.append(kick);
+        return mTask.perform();
+    }
+    return goTo(stance.place, stance.direction, !(wm.mMyPos.x() < wm.mBallPos.x()), true);
 }
 
 bool Player::chooseKickFoot(const Vector2f& target) const {

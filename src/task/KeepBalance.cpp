@@ -1,5 +1,7 @@
 #include "task/KeepBalance.h"
 
+#include <cmath>
+
 #include <boost/make_shared.hpp>
 
 #include "controller/FixedAngleTrace.h"
@@ -26,6 +28,12 @@ bool isFallingState(int state) {
            state == KeepBalance::PS_RIGHT_FALL;
 }
 
+/** Whether the torso stands within kUprightLean of vertical both ways. */
+bool isUpright(const core::WorldModel& wm) {
+    return std::fabs(wm.mBodyAngles[0]) < KeepBalance::kUprightLean &&
+           std::fabs(wm.mBodyAngles[1]) < KeepBalance::kUprightLean;
+}
+
 }  // namespace
 
 KeepBalance::KeepBalance() : Task(-1, nullptr) {}
@@ -46,6 +54,10 @@ void KeepBalance::updateState() {
     else if (wm.isLying())
         candidate = PS_LYING;
     else if (mLastPossibleState == PS_LIED || mLastPossibleState == PS_DIVED || mLastPossibleState == PS_BALANCED)
+        candidate = PS_BALANCED;
+    else if (isUpright(wm))
+        // A foot landing or a turn jolts the accelerometer for a cycle: with the torso upright
+        // that was no fall, and it must not go on as one into a controlled fall.
         candidate = PS_BALANCED;
     else
         // A fall goes on until the robot is seen lying: balance returns only from the ground.

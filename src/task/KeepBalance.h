@@ -39,6 +39,13 @@ public:
     static constexpr float kFallReactTime = 0.3f;
     /** The same for lying on the back. */
     static constexpr float kLiedReactTime = 0.1f;
+    /**
+     * A falling posture that no test names any more goes on only while the torso leans more than
+     * this (degrees, forward or sideways); upright, the watch is balanced again. Walking leans
+     * the torso up to about 19 degrees (skill trials' logs), a fall goes well past 20 within the
+     * time a fall takes to be confirmed and reacted to.
+     */
+    static constexpr float kUprightLean = 20.0f;
     /** Controlled falls in a row, for one falling posture, after which the watch turns to the get-up. */
     static constexpr int kMaxFallTries = 2;
 

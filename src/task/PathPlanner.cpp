@@ -122,7 +122,11 @@ void PathPlanner::planPath(const Vector2f& target, float direction, bool avoidBa
     mLiveScene.mTarget = target;
     mLiveScene.mDirection = direction;
     mLiveScene.mAvoidBall = avoidBall;
-    readWorld(mLiveScene, core::WorldModel::GetSingleton(), core::currentHumanoid());
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    readWorld(mLiveScene, wm, core::currentHumanoid());
+    const float now = wm.newest().mTime.mNow;
+    mOpponentMemory.complete(mLiveScene.mOpponents, now);
+    mTeammateMemory.complete(mLiveScene.mTeammates, now);
     planPath(mLiveScene);
 }
 
@@ -228,10 +232,14 @@ void PathPlanner::setupBlocks(const Scene& scene) {
         mBlocks.push_back(
             buildBlock(scene.mBallPos, (w + kBallClearance + kBallRadius) * mBallScale, direction));
 
-    // A player lower than a quarter of the body height lies on the ground and takes a body's
-    // length of room; an opponent on its feet moves out of the way and is no obstacle.
+    // A player lower than a quarter of the body height lies on the ground; an opponent on its
+    // feet moves out of the way and is no obstacle. A player is placed where its head is seen, and
+    // a lying one's body reaches up to a body's length from its head, either way across the way:
+    // half a body's length either side of the head left the feet of a robot lying across the way
+    // in the walker's path (walk-obstacle, lying: a body width plus -0.06 to 0.05 m between the
+    // two bodies, where a body width plus half a body width, 0.1 m, is the least).
     const float lyingBelow = bodyHeight / 4;
-    const float lyingHalfLength = bodyHeight / 2 + m;
+    const float lyingHalfLength = bodyHeight + m;
     for (const auto& [unum, p] : scene.mOpponents) {
         const Vector2f place(p.x(), p.y());
         if (math::isFinite(place) && p.z() < lyingBelow)

@@ -7,6 +7,7 @@
 
 #include "lib/math/TSegment2.h"
 #include "lib/math/TVector.h"
+#include "task/PlayerMemory.h"
 
 namespace core {
 class WorldModel;
@@ -86,7 +87,10 @@ public:
     static void readWorld(Scene& scene, const core::WorldModel& wm,
                           const robot::humanoid::Humanoid* humanoid);
 
-    /** Plans in the world model's world with the current robot model. */
+    /**
+     * Plans in the world model's world with the current robot model. Players the camera has
+     * lost sight of count where they were last seen for a while (PlayerMemory).
+     */
     void planPath(const Vector2f& target, float direction, bool avoidBall);
 
     /** setupBlocks, then planAmongBlocks from the scene's own place to its target. */
@@ -181,6 +185,8 @@ private:
 
     /** The scene of the live planning, refilled in place. */
     Scene mLiveScene;
+    PlayerMemory mOpponentMemory;
+    PlayerMemory mTeammateMemory;
 };
 
 }  // namespace task

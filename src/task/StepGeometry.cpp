@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/CurrentHumanoid.h"
 #include "core/worldmodel/WorldModel.h"
 #include "lib/math/Angle.h"
 
@@ -15,25 +14,6 @@ namespace {
  * it a hair above a whole number of cycles; that hair must not count as one more cycle.
  */
 constexpr float kCycleRounding = 1e-3f;
-
-/** The foot force sensor ids of one robot model, by the names the model gives them. */
-struct FootSensorIds {
-    const robot::humanoid::Humanoid* model = nullptr;
-    int left = -1;
-    int right = -1;
-};
-
-const FootSensorIds& footSensorIds() {
-    thread_local FootSensorIds ids;
-    thread_local bool known = false;
-    const robot::humanoid::Humanoid* model = core::currentHumanoid();
-    if (!known || ids.model != model) {
-        ids = FootSensorIds{model, model ? model->getForceResistanceId("lf") : -1,
-                            model ? model->getForceResistanceId("rf") : -1};
-        known = true;
-    }
-    return ids;
-}
 
 }  // namespace
 
@@ -84,12 +64,10 @@ float StepGeometry::toePitch(float sizeY, float poseTime) {
 }
 
 bool StepGeometry::bothFeetOnGround() {
-    const FootSensorIds& ids = footSensorIds();
-    if (ids.left < 0 || ids.right < 0)
-        return false;
-    const auto& readings = core::WorldModel::GetSingleton().newest().mForceResistance.mFeedBacks;
-    return readings.count(static_cast<unsigned int>(ids.left)) > 0 &&
-           readings.count(static_cast<unsigned int>(ids.right)) > 0;
+    // The model keys each foot's force readings by its own id for that foot; a reading arrives
+    // only while the foot touches something.
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    return wm.hasFootForceReading(true) && wm.hasFootForceReading(false);
 }
 
 }  // namespace task

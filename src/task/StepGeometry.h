@@ -9,8 +9,7 @@ namespace task {
  * where the swing foot starts, the shift that keeps a turning foot beside the support foot, the
  * lift of each key pose and the contact test of their end. Step frame: the support foot's
  * standard stance, x to the right, y forward, metres; turns in degrees, counter-clockwise seen
- * from above. Stateless apart from the force sensor ids of the current model, found once; think
- * thread.
+ * from above. Stateless; think thread.
  */
 class StepGeometry {
 public:
@@ -57,7 +56,10 @@ public:
      */
     static float toePitch(float sizeY, float poseTime);
 
-    /** Whether the newest perception has ground contact readings from both foot force sensors. */
+    /**
+     * Whether the newest perception has contact readings from both foot force sensors, found by
+     * the ids the current model gives its feet (Humanoid::getFootForceSensorId).
+     */
     static bool bothFeetOnGround();
 };
 

@@ -30,6 +30,10 @@ constexpr float kBodyShiftCycles = 10.0f;
 
 float Walk::mWalkHeight = 0.35f;
 
+// The player stands in the walk's own stance at walking height (the "squat" pose), so the two
+// shifts only hold the first step back. walk-straight, 10 runs each on a loaded machine: with
+// them 6 of 10 runs without a fall, 0.42 m/s and 9.4 s (median); without them 10 of 10, 0.44
+// m/s and 8.9 s.
 const bool Walk::kShiftBodyBeforeFirstStep = false;
 
 Walk::Walk(const Vector2f& target, float direction, bool avoidBall, bool /*unused*/, bool stepFlag,

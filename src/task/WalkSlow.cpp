@@ -14,8 +14,13 @@ namespace task {
 
 namespace {
 
-/** The slow walk arrives within this, x and y in metres and the angle in degrees. */
-const math::Vector3f kTolerance(0.03f, 0.03f, 3.0f);
+/**
+ * The slow walk arrives within this, x and y in metres and the angle in degrees, by its own
+ * belief. 0.03 m on each axis allows 0.042 m off, and the belief strays by a centimetre or two
+ * more: walk-slow (10 runs) missed 0.03 m in 3 runs with 0.03 (worst 0.054 m, 3 degrees off at
+ * worst); with 0.02 m and 2 degrees the worst was 0.020 m, and 3.5 degrees in one run.
+ */
+const math::Vector3f kTolerance(0.02f, 0.02f, 2.0f);
 /** A centre-of-mass shift before the first step lasts this many of the agent's cycles. */
 constexpr float kBodyShiftCycles = 10.0f;
 

@@ -69,9 +69,11 @@ TEST_F(KeepBalanceTest, AFallPersistsUntilTheRobotIsSeenLyingAndOnlyThenBalanceR
         KeepBalance::updateState();
     }
     ASSERT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_LEFT_FALL);
-    // No test fires any more: still a left fall.
+    // No test fires any more, but the torso leans: still a left fall.
+    Body leaning;
+    leaning.a1 = -40;
     for (int i = 0; i < 10; ++i) {
-        step(falltest::balanced());
+        step(leaning);
         KeepBalance::updateState();
     }
     EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_LEFT_FALL);
@@ -83,6 +85,27 @@ TEST_F(KeepBalanceTest, AFallPersistsUntilTheRobotIsSeenLyingAndOnlyThenBalanceR
         KeepBalance::updateState();
     }
     EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_BALANCED);
+}
+
+TEST_F(KeepBalanceTest, AJoltWhileTheTorsoIsUprightIsNoFall) {
+    // A foot landing while walking: one cycle of a side fall's accelerometer reading, the torso
+    // upright before and after. The watch stays balanced and queues nothing.
+    for (const Body& jolt : {falltest::leftFall(), falltest::rightFall(), falltest::diving()}) {
+        mWatch.reset();
+        Body walking;
+        walking.a0 = -15;
+        walking.a1 = 5;
+        step(walking);
+        mWatch.perform();
+        step(jolt);
+        mWatch.perform();
+        for (int i = 0; i < 30; ++i) {
+            step(walking);
+            EXPECT_FALSE(mWatch.perform());
+        }
+        EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_BALANCED);
+        EXPECT_EQ(mWatch.getSubTaskCount(), 0u);
+    }
 }
 
 TEST_F(KeepBalanceTest, TwoUpdatesInOneCycleActAsOne) {

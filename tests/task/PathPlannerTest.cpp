@@ -27,7 +27,7 @@ using Segment = PathPlanner::Segment;
 using State = PathPlanner::State;
 
 // A body of round sizes: half width w = 0.1, so the clearance m = w + 0.2 = 0.3; a player lies
-// below 0.14 and then takes 0.28 + m either side.
+// below 0.14 and then takes its body height 0.56 + m either side of its head, where it is seen.
 constexpr float kBodyWidth = 0.2f;
 constexpr float kBodyHeight = 0.56f;
 constexpr float kM = 0.3f;
@@ -160,7 +160,7 @@ TEST(PathPlannerTest, GoalBoxFollowsTheBodyWidth) {
 }
 
 TEST(PathPlannerTest, PlayersOnTheGroundAndTeamMatesAreObstacles) {
-    const float lying = kBodyHeight / 2 + kM;
+    const float lying = kBodyHeight + kM;
     const float standingMate = kBodyWidth / 2 + kM;
     const struct {
         const char* what;

@@ -309,8 +309,8 @@ TEST_F(StepTest, SlowStepsPlanWithinTheirOwnLimitsAndLandWithinTheStep) {
 
 TEST_F(StepTest, MayBeCutOffInItsLastPoseOnlyWhileBothFootSensorsReport) {
     const Humanoid& model = static_cast<const Humanoid&>(*robot::Robot::mTheRobot);
-    const unsigned left = static_cast<unsigned>(model.getForceResistanceId("lf"));
-    const unsigned right = static_cast<unsigned>(model.getForceResistanceId("rf"));
+    const unsigned left = model.getFootForceSensorId(true);
+    const unsigned right = model.getFootForceSensorId(false);
     const struct {
         std::vector<unsigned> sensors;
         bool terminable;

@@ -1,7 +1,8 @@
 // qor-walk-trial: a trial agent for the walks, not part of the shipped agent. It joins like the
 // player, beams to a given place, stands, and once the game is on walks with task::Walk (or
 // task::WalkSlow) to each target of its command line in turn, standing a while at each. It prints
-// one line when it starts a target and one when the walk says it is done, never per cycle:
+// one line when it starts a target and one when the walk says it is done, never per cycle (with
+// QOR_WALK_TRIAL_VERBOSE set, also one line per step the walk plans: "STEP ..."):
 //
 //   WALK i X Y DIR t=GAMETIME
 //   ARRIVED i t=GAMETIME belief X Y DIR      (or GAVEUP i ... when the target took too long)
@@ -10,6 +11,7 @@
 //        [--give-up S] --target X Y DIR [--target X Y DIR ...]
 // Agent options are the player's (-p PORT, -t TEAM, -u UNUM, ...). Field frame of the own side,
 // metres and degrees (0 faces the opponent goal).
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -18,13 +20,17 @@
 #include <vector>
 
 #include <boost/make_shared.hpp>
+#include <boost/pointer_cast.hpp>
 
+#include "core/CurrentHumanoid.h"
 #include "core/ExceptionText.h"
 #include "core/action/Actions.h"
+#include "core/action/JointAction.h"
 #include "core/configuration/Configuration.h"
 #include "core/perception/GameState.h"
 #include "core/worldmodel/WorldModel.h"
 #include "soccer/TeamPlayer.h"
+#include "task/Step.h"
 #include "task/Walk.h"
 #include "task/WalkSlow.h"
 
@@ -72,6 +78,9 @@ private:
     boost::shared_ptr<action::Action> body() {
         const core::WorldModel& wm = core::WorldModel::GetSingleton();
         const float now = wm.newest().mTime.mNow;
+        if (mVerbose && mLastThink > 0 && now - mLastThink > 0.03f)
+            std::cout << "GAP t=" << now << " missed " << (now - mLastThink) / 0.02f - 1 << " cycles" << std::endl;
+        mLastThink = now;
         if (wm.newest().mGameState.mPlayMode != serversetting::PlayOn || mNext > mOptions.targets.size()) {
             mStandSince = -1;
             return holdSquat();
@@ -85,6 +94,15 @@ private:
             startWalk(now);
         }
         const boost::shared_ptr<action::Action> act = mTask.perform();
+        if (mVerbose) {
+            if (const auto joints = boost::dynamic_pointer_cast<const action::JointAction>(act))
+                for (const auto& [id, speed] : joints->mJointSpeeds)
+                    if (std::fabs(speed) > mFastest) {
+                        mFastest = std::fabs(speed);
+                        mFastestJoint = id;
+                    }
+            reportNewStep(now);
+        }
         const bool done = mTask.getSubTaskCount() == 0;
         const bool late = now - mWalkStart > mOptions.giveUp;
         if (done || late) {
@@ -111,6 +129,33 @@ private:
         mWalkStart = now;
     }
 
+    /** One line per step the walk queues: which foot, size, turn, duration, lift, and the belief. */
+    void reportNewStep(float now) {
+        const task::Task::ConstTaskPtr walk = mTask.getFirstSubTask();
+        if (!walk)
+            return;
+        if (walk->getSubTaskCount() == 0)
+            return;
+        const auto step = boost::dynamic_pointer_cast<const task::Step>(walk->getSubTasks().back());
+        if (step && step.get() != mLastStep) {
+            mLastStep = step.get();
+            const core::WorldModel& wm = core::WorldModel::GetSingleton();
+            std::cout << "STEP t=" << now << (step->isLeft() ? " L" : " R") << " size " << step->getSize().x() << ' '
+                      << step->getSize().y() << " turn " << step->getTurn() << " period " << step->getStepPeriod()
+                      << " lift " << step->getLiftHeight() << (step->isBigStep() ? " big" : "") << " poses "
+                      << step->getSubTaskCount() << " at " << wm.mMyPos.x() << ' ' << wm.mMyPos.y() << ' '
+                      << wm.mMyBodyDirection << " fastest before " << mFastest << " joint "
+                      << (core::currentHumanoid() ? core::currentHumanoid()->getJointSensorName(mFastestJoint) : "?")
+                      << std::endl;
+            mFastest = 0;
+        }
+    }
+
+    const bool mVerbose = std::getenv("QOR_WALK_TRIAL_VERBOSE") != nullptr;
+    const void* mLastStep = nullptr;
+    float mLastThink = -1;
+    float mFastest = 0;
+    unsigned mFastestJoint = 0;
     TrialOptions mOptions;
     std::size_t mNext = 0;
     bool mWalking = false;

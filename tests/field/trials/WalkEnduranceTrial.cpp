@@ -1,6 +1,7 @@
 // walk-endurance: five minutes of walking between random places of the own half, each faced in a
 // random direction (the same targets for the same run number): at most one fall (a fallen walker
-// is put back on its feet and goes on). The places reached, and how well, are counted.
+// is put back on its feet and goes on). The places reached on ground truth (within 0.05 m and 5
+// degrees, as the straight walk), and how well, are counted.
 #include <algorithm>
 #include <random>
 
@@ -13,6 +14,9 @@ namespace {
 constexpr double kCourseSeconds = 300;
 /** More targets than five minutes can reach. */
 constexpr int kTargets = 80;
+/** A target is reached when the robot stands this close to it, m, and turned this close, degrees. */
+constexpr double kReachedWithin = 0.05;
+constexpr double kReachedTurnedWithin = 5;
 
 void body(TrialRun& run) {
     std::mt19937 random(static_cast<unsigned>(1000 + run.index()));
@@ -33,15 +37,20 @@ void body(TrialRun& run) {
     RunResult& result = run.result();
     result.add("falls", course.falls());
     int reached = 0;
+    int reported = 0;
     for (const WalkLeg& leg : legs) {
         if (!leg.arrived || !leg.end)
             continue;
-        ++reached;
+        ++reported;
+        // Reached on ground truth, with the straight walk's bar.
+        if (*leg.positionError() <= kReachedWithin && *leg.headingError() <= kReachedTurnedWithin)
+            ++reached;
         result.add("arrival position error", *leg.positionError());
         result.add("arrival heading error", *leg.headingError());
         result.add("walk speed", *leg.meanSpeed());
     }
     result.add("targets reached", reached);
+    result.add("targets the walk said it reached", reported);
     result.add("targets given up", static_cast<double>(
                                        std::count_if(legs.begin(), legs.end(), [](const WalkLeg& l) { return !l.arrived; })));
 }
@@ -54,6 +63,7 @@ TrialSpec makeSpec() {
     spec.figures = {
         FigureDef{"falls", "", Better::Lower, 0, {Bar{Bar::Of::Worst, 1}}},
         FigureDef{"targets reached", "", Better::Higher, 0, {}},
+        FigureDef{"targets the walk said it reached", "", Better::Higher, 0, {}},
         FigureDef{"targets given up", "", Better::Lower, 0, {}},
         FigureDef{"arrival position error", "m", Better::Lower, 3, {}},
         FigureDef{"arrival heading error", "deg", Better::Lower, 1, {}},

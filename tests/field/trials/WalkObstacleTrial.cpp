@@ -1,6 +1,7 @@
 // walk-obstacle: a team-mate stands (even runs) or lies (odd runs) at (-4, 0), on the straight way of
 // a walker from (-6, 0) to (-2, 0). The walker goes round it, never closer than half a body width
-// between the two bodies, and arrives without a fall.
+// between the two bodies, and arrives (on ground truth within 0.05 m, as the straight walk) without
+// a fall.
 #include <cmath>
 
 #include "field/lib/FieldFrame.h"
@@ -88,7 +89,8 @@ TrialSpec makeSpec() {
     spec.figures = {
         FigureDef{"closest approach", "m", Better::Higher, 3, {Bar{Bar::Of::Worst, 0.5 * kBodyWidth}}},
         FigureDef{"falls", "", Better::Lower, 0, {Bar{Bar::Of::Worst, 0}}},
-        FigureDef{"arrival position error", "m", Better::Lower, 3, {Bar{Bar::Of::Worst, 0.05, false}}},
+        // Arriving is judged on ground truth with the straight walk's bar.
+        FigureDef{"arrival position error", "m", Better::Lower, 3, {Bar{Bar::Of::Worst, 0.05}}},
         FigureDef{"walk time", "s", Better::Lower, 2, {}},
     };
     spec.body = body;

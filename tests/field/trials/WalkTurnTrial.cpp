@@ -1,6 +1,7 @@
 // walk-turn: a robot standing at (-4, 0) facing the opponent goal walks to a place 2 m behind it and
 // turns round there, then to a place 2 m to its left (turning a quarter left), then to one 2 m to
-// its right (a quarter right): it arrives at each, standing, without a fall.
+// its right (a quarter right): it arrives at each (on ground truth within 0.05 m and 5 degrees, as
+// the straight walk), standing, without a fall.
 #include "field/lib/TrialRun.h"
 #include "field/lib/WalkCourse.h"
 
@@ -38,8 +39,9 @@ TrialSpec makeSpec() {
     spec.runs = 10;
     spec.figures = {
         FigureDef{"falls", "", Better::Lower, 0, {Bar{Bar::Of::Worst, 0}}},
-        FigureDef{"arrival position error", "m", Better::Lower, 3, {Bar{Bar::Of::Worst, 0.05, false}}},
-        FigureDef{"arrival heading error", "deg", Better::Lower, 1, {Bar{Bar::Of::Worst, 5, false}}},
+        // Arriving is judged on ground truth with the straight walk's bar.
+        FigureDef{"arrival position error", "m", Better::Lower, 3, {Bar{Bar::Of::Worst, 0.05}}},
+        FigureDef{"arrival heading error", "deg", Better::Lower, 1, {Bar{Bar::Of::Worst, 5}}},
         FigureDef{"walk time", "s", Better::Lower, 2, {}},
     };
     spec.body = body;

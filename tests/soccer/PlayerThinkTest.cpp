@@ -1,0 +1,144 @@
+// The think cycle end to end: perception texts into the world model's history, the command text of
+// the cycle out. The player's handlers return markers, so the dispatch shows in the text.
+
+#include <string>
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "SoccerTestSupport.h"
+#include "core/perception/GameState.h"
+#include "core/serversetting/TPlayMode.h"
+
+namespace {
+
+using configuration::Formation;
+using math::Vector3f;
+using serversetting::TTeamIndex;
+using soccertest::MarkerPlayer;
+
+class PlayerThinkTest : public soccertest::SkillTest {
+protected:
+    /** Parses text as the newest perception and runs one think; the command text it gives. */
+    std::string cycle(MarkerPlayer& player, const std::string& text) {
+        const auto p = boost::make_shared<perception::Perception>(text);
+        wm().mPerceptions.push_back(p);
+        return player.think()->command();
+    }
+    static std::string message(float t, const std::string& mode, const std::string& more = "") {
+        const std::string time = std::to_string(t);
+        return "(time (now " + time + "))(GS (t " + time + ") (pm " + mode + "))" + more;
+    }
+};
+
+TEST_F(PlayerThinkTest, ThePlayModeAndTheSideChooseTheHandler) {
+    const struct {
+        const char* mode;
+        const char* left;   // the handler with the side TI_LEFT
+        const char* right;  // with TI_RIGHT; TI_NONE always takes the Opp handler
+    } cases[] = {
+        {"BeforeKickOff", "playBeforeKickOff", "playBeforeKickOff"},
+        {"KickOff_Left", "playOurKickOff", "playOppKickOff"},
+        {"KickOff_Right", "playOppKickOff", "playOurKickOff"},
+        {"PlayOn", "playPlayOn", "playPlayOn"},
+        {"KickIn_Left", "playOurKickIn", "playOppKickIn"},
+        {"KickIn_Right", "playOppKickIn", "playOurKickIn"},
+        {"corner_kick_left", "playOurCornerKick", "playOppCornerKick"},
+        {"corner_kick_right", "playOppCornerKick", "playOurCornerKick"},
+        {"goal_kick_left", "playOurGoalKick", "playOppGoalKick"},
+        {"goal_kick_right", "playOppGoalKick", "playOurGoalKick"},
+        {"offside_left", "playOurOffSide", "playOppOffSide"},
+        {"offside_right", "playOppOffSide", "playOurOffSide"},
+        {"GameOver", "playGameOver", "playGameOver"},
+        {"Goal_Left", "playOurGoal", "playOppGoal"},
+        {"Goal_Right", "playOppGoal", "playOurGoal"},
+        {"free_kick_left", "playOurFreeKick", "playOppFreeKick"},
+        {"free_kick_right", "playOppFreeKick", "playOurFreeKick"},
+    };
+    MarkerPlayer player;
+    float t = 20;
+    for (const auto& c : cases) {
+        for (const TTeamIndex side : {serversetting::TI_LEFT, serversetting::TI_RIGHT, serversetting::TI_NONE}) {
+            perception::GameState::setOurTeamIndex(side);
+            const std::string text = cycle(player, message(t += 0.02f, c.mode));
+            const std::string paired = c.left == std::string(c.right) ? c.left : "playOpp";
+            const std::string expected = side == serversetting::TI_LEFT    ? c.left
+                                         : side == serversetting::TI_RIGHT ? c.right
+                                                                           : paired;
+            if (expected == "playOpp")
+                EXPECT_NE(text.find("<playOpp"), std::string::npos) << c.mode << " side " << side << ": " << text;
+            else
+                EXPECT_NE(text.find("<" + expected + ">"), std::string::npos) << c.mode << " side " << side;
+        }
+    }
+}
+
+TEST_F(PlayerThinkTest, AnUnknownPlayModeWarnsAndPlaysOn) {
+    MarkerPlayer player;
+    testing::internal::CaptureStderr();
+    const std::string text = cycle(player, message(20, "half_time_show"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[WARNING] Player can not handle this Play Mode!\n");
+    EXPECT_NE(text.find("<playPlayOn>"), std::string::npos);
+}
+
+TEST_F(PlayerThinkTest, TheGoalkeeperSaysItsChoiceEveryCycleAndScoresTheZonesOncePerSecond) {
+    playAs(1);
+    perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
+    MarkerPlayer player;
+    wm().mFormationType = Formation::FT_HOME;
+    wm().mBallPos = Vector3f(0, 0, 0.042f);  // home mode, nobody known: zone (5, 0) = "FA"
+    for (int n = 1; n <= 4; ++n)
+        wm().mOpponents[n] = Vector3f(1, 0, 0);  // four in their half: home mode
+    std::string text = cycle(player, message(12.00f, "PlayOn"));
+    EXPECT_NE(text.find(",SD0FAE)"), std::string::npos) << text;
+    // A cycle later the ball has moved far, but the zone of 12.00 is said again.
+    wm().mBallPos = Vector3f(-8, -5, 0.042f);
+    text = cycle(player, message(12.02f, "PlayOn"));
+    EXPECT_NE(text.find(",SD0FAE)"), std::string::npos) << text;
+    EXPECT_EQ(wm().mDesignatedUnum, 4);
+    // At 13.00 the zones are scored again.
+    text = cycle(player, message(13.00f, "PlayOn"));
+    EXPECT_EQ(text.find("SD0FAE"), std::string::npos) << text;
+    EXPECT_NE(text.find(",SD0"), std::string::npos) << text;
+}
+
+TEST_F(PlayerThinkTest, AFieldPlayerNeverSays) {
+    playAs(2);
+    MarkerPlayer player;
+    EXPECT_EQ(cycle(player, message(12.00f, "PlayOn")).find("(say"), std::string::npos);
+}
+
+TEST_F(PlayerThinkTest, AHeardMessageCountsOnlyWhenItIsAWholeDirectMessage) {
+    playAs(2);
+    perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
+    MarkerPlayer player;
+    // The goalkeeper's message: defend mode, zone (8, 2), player 4.
+    cycle(player, message(12.34f, "PlayOn", "(hear 12.34 -45 L34,SD4ICE)"));
+    EXPECT_EQ(wm().mFormationType, Formation::FT_DEFEND);
+    EXPECT_EQ(wm().mPassZoneI, 8);
+    EXPECT_EQ(wm().mPassZoneJ, 2);
+    EXPECT_EQ(wm().mDesignatedUnum, 4);
+    // A sen1 code is no team strategy: it leaves the values as they are.
+    cycle(player, message(12.36f, "PlayOn", "(hear 12.36 -45 L36,SJA0125E50000975)"));
+    EXPECT_EQ(wm().mFormationType, Formation::FT_DEFEND);
+    EXPECT_EQ(wm().mPassZoneI, 8);
+    EXPECT_EQ(wm().mPassZoneJ, 2);
+    // Two in one cycle: the last one wins.
+    cycle(player, message(12.38f, "PlayOn", "(hear 12.38 -45 L38,SD1ABE)(hear 12.38 30 L38,SD0CDF)"));
+    EXPECT_EQ(wm().mFormationType, Formation::FT_HOME);
+    EXPECT_EQ(wm().mPassZoneI, 2);
+    EXPECT_EQ(wm().mPassZoneJ, 3);
+    EXPECT_EQ(wm().mDesignatedUnum, 5);
+}
+
+TEST_F(PlayerThinkTest, TheGoalkeeperIsNotOverruledByItsOwnOlderMessage) {
+    playAs(1);
+    perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
+    MarkerPlayer player;
+    wm().mOpponents.clear();  // nobody known: attack mode
+    const std::string text = cycle(player, message(12.36f, "PlayOn", "(hear 12.36 self L34,SD4ICE)"));
+    EXPECT_EQ(wm().mFormationType, Formation::FT_ATTACK);
+    EXPECT_NE(text.find(",SD1"), std::string::npos) << text;
+}
+
+}  // namespace

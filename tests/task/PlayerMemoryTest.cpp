@@ -1,0 +1,67 @@
+// The way planner's memory of players out of sight: kept where last seen for a while, then gone.
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "task/PlayerMemory.h"
+
+namespace {
+
+using math::Vector3f;
+using task::PlayerMemory;
+
+TEST(PlayerMemoryTest, KeepsAPlayerOutOfSightWhereItWasSeenForAWhile) {
+    const float keep = PlayerMemory::kKeepSeconds;
+    const struct {
+        const char* what;
+        float later;
+        bool kept;
+    } cases[] = {{"the same cycle", 0.0f, true},
+                 {"a second later", 1.0f, true},
+                 {"just before the memory ends", keep - 0.02f, true},
+                 {"when it ends", keep, false},
+                 {"long after", 3 * keep, false},
+                 {"at an earlier time (a new history)", -0.5f, false},
+                 {"at a time that is not a number", std::numeric_limits<float>::quiet_NaN(), false}};
+    for (const auto& c : cases) {
+        PlayerMemory memory;
+        PlayerMemory::PlayerMap seen{{5, Vector3f(-4, 0, 0.08f)}};
+        memory.complete(seen, 10.0f);
+        PlayerMemory::PlayerMap later;
+        memory.complete(later, 10.0f + c.later);
+        ASSERT_EQ(later.count(5), c.kept ? 1u : 0u) << c.what;
+        if (c.kept) {
+            EXPECT_EQ(later.at(5), Vector3f(-4, 0, 0.08f)) << c.what;
+        }
+    }
+}
+
+TEST(PlayerMemoryTest, APlayerSeenAgainCountsWhereItIsSeenNowAndStaysLonger) {
+    PlayerMemory memory;
+    PlayerMemory::PlayerMap seen{{3, Vector3f(1, 1, 0.5f)}, {7, Vector3f(2, 2, 0.5f)}};
+    memory.complete(seen, 0.0f);
+    PlayerMemory::PlayerMap again{{3, Vector3f(1.5f, 1, 0.1f)}};
+    memory.complete(again, PlayerMemory::kKeepSeconds - 1);
+    // Both are there: 3 where it is now, 7 where it was.
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again.at(3), Vector3f(1.5f, 1, 0.1f));
+    EXPECT_EQ(again.at(7), Vector3f(2, 2, 0.5f));
+    // Past the first sighting's memory only the one seen again is left.
+    PlayerMemory::PlayerMap after;
+    memory.complete(after, PlayerMemory::kKeepSeconds + 1);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after.at(3), Vector3f(1.5f, 1, 0.1f));
+}
+
+TEST(PlayerMemoryTest, APlaceThatIsNotFiniteIsNotRemembered) {
+    PlayerMemory memory;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    PlayerMemory::PlayerMap seen{{2, Vector3f(nan, 0, 0)}};
+    memory.complete(seen, 1.0f);
+    PlayerMemory::PlayerMap later;
+    memory.complete(later, 1.5f);
+    EXPECT_TRUE(later.empty());
+}
+
+}  // namespace
