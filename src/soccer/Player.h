@@ -5,6 +5,8 @@
 #include "core/Agent.h"
 #include "core/configuration/Formation.h"
 #include "lib/math/TVector.h"
+#include "soccer/SavePrediction.h"
+#include "task/Direction.h"
 #include "task/KeepBalance.h"
 #include "task/Task.h"
 
@@ -195,6 +197,27 @@ public:
     /** True in the cycle a teammate announces a pass to this player, and 0.06 s after. */
     bool isPassingToMe();
 
+    // ---- goal keeping (PlayerGoalKeeping.cpp) ----
+
+    /**
+     * The goalkeeper's save logic for one cycle: reads the shot (mSavePrediction), chooses by the
+     * balance watch's posture (SaveDecision) and carries the choice out: a dive, a hold of the side
+     * it lies on, the balance watch, or nothing. A dive under way runs on. The motion queue is
+     * performed at most once in a cycle.
+     */
+    ActionPtr keepGoal();
+    /** The balance watch's posture state, brought up to date. */
+    int updateGoalKeeperState();
+    /** The five-cycle vote that the ball will be behind our goal line in n cycles. */
+    bool isBallWillInAfterNSteps(int n);
+    /** The five-cycle vote that the ball comes into the keeper's reach within n cycles. */
+    bool isBallWillCrossMeAfterNStps(int n);
+    /** The side to dive to for the ball's path, by the keeper's lateral axis; DIR_NULL within reach. */
+    task::Direction calFallDirection(int n);
+    /** The side by the ball's torso-frame track (SavePrediction). */
+    task::Direction calFallDirection();
+    bool isGoal();
+
 protected:
     /** The head command of the cycle: a fresh head-control task's with vision, else the last head speeds. */
     ActionPtr headCommand();
@@ -212,6 +235,10 @@ protected:
     task::Task mTask{-1, nullptr};
     /** The balance and fall watch, asked before every walk; reset when the player beams. */
     task::KeepBalance mKeepBalance;
+
+    /** The goalkeeper's reading of shots, and the side of its last dive (DIR_NULL once it stands again). */
+    SavePrediction mSavePrediction;
+    task::Direction mLastDiveSide = task::DIR_NULL;
 
     /** shoot's kept aim: point, widest angle, and when it was kept (-1: nothing kept). */
     Vector2f mShotAimPoint;

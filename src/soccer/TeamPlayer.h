@@ -51,14 +51,49 @@ public:
     /** Whether the whole team attacks, late in a game it does not lead. */
     bool mAllAttack;
 
+    // ---- the roles (TeamPlayerRoles.cpp, TeamPlayerGoalKeeping.cpp) and dead balls (TeamPlayerPlayModes.cpp) ----
+
+    /** The goalkeeper in PlayOn: the save logic near our goal, the ball played out when fastest, else the guard place. */
+    ActionPtr goalKeeperBehaviour();
+    /** The guard place for the ball where the world model has it (GoalGuard). */
+    Vector2f calGoalKeeperDefensePos() const;
+    /** The central defender and the sweeper: as the wing defender, but plays the ball only when designated. */
+    ActionPtr defenderSweeperBehaviour();
+    /** The fastest of the team plays the ball toward the goal; else it defends a ball near our goal or takes its place. */
+    ActionPtr defenderWingBehaviour();
+    ActionPtr middleFielderBehaviour();
+    /** Plays the ball at the goal when fastest or attacking; else takes its strategic place. */
+    ActionPtr attackerWingBehaviour();
+    ActionPtr attackerCentralBehaviour();
+    /** The designated player shoots; every other one takes its strategic place. */
+    ActionPtr defaultBehaviour();
+    /** Our free kick, kick-in or corner: the central attacker passes, the others play their roles. */
+    ActionPtr playOurDeadBall();
+    /** The opponents' dead ball: the keeper guards, the fastest blocks the way to our goal, the others defend. */
+    ActionPtr playOppDeadBall();
+    /** Walks to the open point of the player's Voronoi cell around the ball, or its strategic place. */
+    ActionPtr runOpenPos();
+    /** Walks to the formation's strategic place for the ball, facing the ball. */
+    ActionPtr runStrategicPos();
+    /** AllAttackRule on the newest game time, the score and the ball's running mean. */
+    bool shouldAllAttack() const;
+    /** At least two teammates stand between our goal line and the ball, within the ball's width. */
+    bool isDefenseStable() const;
+
 private:
+    /** The player type of the own formation entry; PT_NULL without one. */
+    configuration::Formation::PlayerType myType() const;
+    /** A beam place of the own formation entry; the origin without one. */
+    Vector3f myBeam(Vector3f configuration::Formation::FormationData::*place) const;
     /**
-     * Interim behaviour until the handlers of the roles are in: PlayOn empties the motion queue on
-     * a mode change and runs the default behaviour (the designated player shoots, the others
-     * stand); every other mode holds the standing pose.
+     * beamAndInit to place, unless the player already stands there as a beam leaves it (within
+     * the server's beam noise and the localisation's error): then it holds its stance.
      */
-    ActionPtr interimPlayOn();
-    ActionPtr interimStand();
+    ActionPtr beamUnlessSettled(const Vector3f& place);
+    /** The newest perception's play mode differs from the one before it. */
+    static bool isPlayModeChanged();
+    /** The fastest of the team plays the ball at the goal (when it may); else defends or takes its place. */
+    ActionPtr fieldPlayerBehaviour(bool mayPlayTheBall);
 };
 
 }  // namespace soccer

@@ -73,11 +73,14 @@ bool isJointCommand(const std::string& command) {
 
 /**
  * True for the command of a decision cycle: the head command first (both head joints, every body
- * joint at 0), then the standing keyframes' body speeds.
+ * joint at 0), then a beam or none, then the body speeds of the keyframes that put it in its stance.
  */
 bool isHeadThenBody(const std::string& command) {
-    return isJointCommand(command) &&
-           std::regex_search(command, std::regex(R"(^\(he1 [^)]+\)\(he2 [^)]+\)(\(([rl][al]e[0-9]) 0\))+\(rae1 )"));
+    // Before the kick-off the player beams to its place until it stands there: the beam comes
+    // between the head's command and the body's.
+    const std::string joints = std::regex_replace(command, std::regex(R"(\(beam [-0-9.e ]+\))"), "");
+    return isJointCommand(joints) &&
+           std::regex_search(joints, std::regex(R"(^\(he1 [^)]+\)\(he2 [^)]+\)(\(([rl][al]e[0-9]) 0\))+\(rae1 )"));
 }
 
 double millisecondsSince(Clock::time_point start) {

@@ -223,11 +223,11 @@ TEST_F(PlayerMovementTest, RunDefensePosStandsOnTheLineFromTheRolesAnchorToTheBa
         Vector2f stop;
         Vector2f target;
     } cases[] = {
-        {2, {-3, 0.5f}, {-5.292f, 0.5f}},    // central defender: anchor (-9, 0.5), 0.618 of 6 m
-        {5, {-3, -0.5f}, {-5.292f, -0.5f}},  // sweeper: anchor (-9, -0.5)
-        {2, {-7, 0.5f}, {-7.5f, 0.5f}},      // at least 1.5 m out
-        {2, {-8.5f, 0.5f}, {-8.5f, 0.5f}},   // but never beyond the stop point
-        {7, {-3, 0}, {-5.292f, 0}},          // midfielder: anchor (-9, 0)
+        {3, {-3, 0.5f}, {-5.292f, 0.5f}},    // central defender: anchor (-9, 0.5), 0.618 of 6 m
+        {7, {-3, -0.5f}, {-5.292f, -0.5f}},  // sweeper: anchor (-9, -0.5)
+        {3, {-7, 0.5f}, {-7.5f, 0.5f}},      // at least 1.5 m out
+        {3, {-8.5f, 0.5f}, {-8.5f, 0.5f}},   // but never beyond the stop point
+        {8, {-3, 0}, {-5.292f, 0}},          // central midfielder: anchor (-9, 0)
     };
     for (const auto& c : cases) {
         playAs(c.number);

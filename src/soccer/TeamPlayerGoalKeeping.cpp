@@ -1,0 +1,55 @@
+// The goalkeeper's role in PlayOn: the save logic when the ball comes near our goal, the ball
+// played out when it is the fastest of the team, the guard position otherwise.
+
+#include <cmath>
+
+#include "core/worldmodel/WorldModel.h"
+#include "soccer/GoalGuard.h"
+#include "soccer/TeamPlayer.h"
+
+namespace soccer {
+
+namespace {
+
+/** The save logic runs while the keeper stands in its goal area: behind this x ... */
+constexpr float kKeeperAreaX = -7.2f;
+/** ... and within this of the middle line, m. */
+constexpr float kKeeperAreaY = 1.95f;
+/** ... and the ball is within this of our goal centre, m. */
+constexpr float kDangerRange = 3.5f;
+/** A keeper in front of this x plays the ball out as an attacker; behind, it clears under pressure. */
+constexpr float kKeeperPlayLine = -3.6000004f;
+/** An opponent closer than this (m) makes the keeper clear rather than attack. */
+constexpr float kPressed = 1.0f;
+
+const math::Vector2f kOwnGoal(GoalGuard::kGoalLineX, 0);
+const math::Vector2f kOppGoal(9, 0);
+
+}  // namespace
+
+boost::shared_ptr<action::Action> TeamPlayer::goalKeeperBehaviour() {
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const math::Vector2f ball(wm.mBallPos.x(), wm.mBallPos.y());
+    // The keeper guards its own goal: the save logic wakes when the ball comes near it.
+    if (wm.mMyPos.x() < kKeeperAreaX && std::fabs(wm.mMyPos.y()) < kKeeperAreaY &&
+        (ball - kOwnGoal).length() <= kDangerRange) {
+        if (const boost::shared_ptr<action::Action> save = keepGoal())
+            return save;
+    }
+    if (wm.amIFastestToBallOfOurTeam()) {
+        const boost::shared_ptr<action::Action> shot = shoot();
+        if (shot && (isSpaceAhead(kOppGoal, 1.5f) == 0 || (ball - kOppGoal).length() < 2.0f))
+            return shot;
+        if (wm.mMyPos.x() < kKeeperPlayLine && wm.mClosestOppId != 0 && wm.mClosestOppDist < kPressed)
+            return defense();
+        return attackerCentralBehaviour();
+    }
+    return goTo(calGoalKeeperDefensePos(), ball, true, false);
+}
+
+math::Vector2f TeamPlayer::calGoalKeeperDefensePos() const {
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    return GoalGuard::calGoalKeeperDefensePos(math::Vector2f(wm.mBallPos.x(), wm.mBallPos.y()));
+}
+
+}  // namespace soccer

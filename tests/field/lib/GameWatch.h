@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "field/lib/GroundTruth.h"
+
+namespace field {
+
+/**
+ * Watches a game on the monitor's ground truth, message by message, for what the rules and the
+ * robots' feet say about it: every fall of every robot and whether it stood again within the
+ * get-up limit, robots beyond the field's border, and robots that moved faster than any walk or
+ * fall while no beam was allowed. The server takes beams only in the modes that allow them, so
+ * such a jump is never an agent's beam: it is the referee moving a robot (one that lay too long,
+ * or one too near the ball at a free kick); they are listed apart. Time is the monitor's: one
+ * message every two cycles (0.04 s). Used by one trial run's thread.
+ */
+class GameWatch {
+public:
+    /** A robot is down when its torso tilts beyond this from vertical (degrees). */
+    static constexpr double kDownTilt = 60.0;
+    /** Standing again within this many seconds of going down counts as a recovery. */
+    static constexpr double kGetUpLimit = 8.0;
+    /** Between two messages a torso moves at most this far (m) unless beamed or moved by the referee. */
+    static constexpr double kMaxStepPerMessage = 0.3;
+    /** The field's lines are at |x| = 9 and |y| = 6; the border lies this far beyond them (m). */
+    static constexpr double kBorder = 1.0;
+    static constexpr double kSecondsPerMessage = 0.04;
+
+    struct PlayerRecord {
+        int falls = 0;
+        /** Falls after which the robot stood again within kGetUpLimit. */
+        int recovered = 0;
+        /** Falls whose limit had not passed yet when the watch ended (neither counted nor failed). */
+        int pending = 0;
+        /** Messages in which the robot was on the field. */
+        std::uint64_t messages = 0;
+
+        double minutes() const { return static_cast<double>(messages) * kSecondsPerMessage / 60.0; }
+    };
+
+    /** Takes the next message's truth (messages may be skipped; the sequence tells). */
+    void observe(const GroundTruth& truth);
+
+    /** Ends the pending falls: those not recovered yet are counted as pending. */
+    void finish();
+
+    /** Per robot, "Left-1" and so on. */
+    const std::map<std::string, PlayerRecord>& players() const { return mPlayers; }
+    /** One line per robot beyond the border (the first time of each robot). */
+    const std::vector<std::string>& violations() const { return mViolations; }
+    /** One line per jump outside the beam modes: moves by the referee. */
+    const std::vector<std::string>& jumps() const { return mJumps; }
+
+    /** True for the play modes in which the server takes a beam. */
+    static bool beamAllowed(const std::string& playMode);
+    /** True for the modes in which the referee itself moves robots (kick-offs). */
+    static bool refereeMoves(const std::string& playMode);
+
+private:
+    struct Tracked {
+        Vec3 torso;
+        std::uint64_t sequence = 0;
+        std::string playMode;
+        bool down = false;
+        std::uint64_t downSince = 0;
+        bool awaitingRecovery = false;
+        bool reportedBorder = false;
+        bool seen = false;
+    };
+
+    std::map<std::string, PlayerRecord> mPlayers;
+    std::map<std::string, Tracked> mTracked;
+    std::vector<std::string> mViolations;
+    std::vector<std::string> mJumps;
+};
+
+}  // namespace field

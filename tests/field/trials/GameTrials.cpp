@@ -1,0 +1,342 @@
+// The team in matches and the goalkeeper against shots, on the real server:
+// - game-2v2: a full game (both halves) of two a side against a second team of the same agent under
+//   another name: no crash, every agent ends with "Simulation Finished!" and exit 0, nobody beyond
+//   the field's border; the score, falls per player per minute and the share of falls followed by
+//   standing within 8 s. The server takes beams only in the modes that allow them, so the monitor
+//   cannot show a beam out of turn: robots that jump outside those modes are counted as the
+//   referee's moves. That the agent sends beams only in those modes is checked on its commands, by
+//   the end-to-end game replay (tests/e2e/GameReplayEndToEndTest.cpp).
+// - game-vs-still: two a side against two robots that only stand: a win by at least 3 goals in one
+//   half.
+// - keeper-shots: 20 shots from x = -4 (y within +-0.8) at 3 to 4 m/s toward the goal mouth, once
+//   with the goalkeeper in its goal and once with nobody in it: saves, and the side of each dive
+//   against the side the ball passes. keeper-shots-reaching: the same at 8 to 9 m/s.
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <sstream>
+
+#include "field/lib/FallTrialSupport.h"
+#include "field/lib/GameWatch.h"
+#include "field/lib/TrainerCommands.h"
+#include "field/lib/TrialRun.h"
+
+namespace field {
+namespace {
+
+using namespace std::chrono_literals;
+
+/** Half-time of the server (RuleHalfTime), game seconds. */
+constexpr double kHalfTime = 300.0;
+/** A kick-off is given when the game has stood before a kick-off this long (wall seconds). */
+constexpr double kKickOffWait = 2.0;
+
+/**
+ * Plays on until the game is over (halves 2) or the first half is over (halves 1), giving the
+ * kick-offs the server waits for (it gives none of its own) and watching every message. Fails the
+ * run when an agent ends or the monitor stalls. The last truth seen, or nothing on a failure.
+ */
+std::optional<GroundTruth> playGame(TrialRun& run, int halves, GameWatch& watch) {
+    Side nextKickOff = Side::Left;
+    auto standingSince = std::chrono::steady_clock::now();
+    std::string lastMode;
+    GroundTruth last;
+    auto lastCheck = std::chrono::steady_clock::now();
+    const double endTime = kHalfTime * halves;
+    for (;;) {
+        const std::optional<GroundTruth> truth = run.monitor().waitMessages(1, 5s);
+        if (!truth) {
+            run.result().fail("the monitor stream stalls or ended at game time " + std::to_string(last.gameTime));
+            return std::nullopt;
+        }
+        last = *truth;
+        watch.observe(last);
+        const auto now = std::chrono::steady_clock::now();
+        if (last.playModeName != lastMode) {
+            lastMode = last.playModeName;
+            standingSince = now;
+            if (lastMode == "Goal_Left")
+                nextKickOff = Side::Right;
+            else if (lastMode == "Goal_Right")
+                nextKickOff = Side::Left;
+        }
+        if (lastMode == "GameOver" || (halves == 1 && (last.half >= 2 || last.gameTime >= endTime)))
+            return last;
+        if (lastMode == "BeforeKickOff" &&
+            std::chrono::duration<double>(now - standingSince).count() > kKickOffWait) {
+            // The second half starts with the other side's kick-off.
+            if (last.half >= 2 && last.gameTime <= kHalfTime + 0.1 && last.scoreLeft + last.scoreRight == 0)
+                nextKickOff = Side::Right;
+            run.monitor().send(TrainerCommands::kickOff(nextKickOff));
+            nextKickOff = nextKickOff == Side::Left ? Side::Right : Side::Left;
+            standingSince = now;
+        }
+        if (now - lastCheck > 5s) {
+            lastCheck = now;
+            if (!run.checkAgentsRunning())
+                return std::nullopt;
+        }
+    }
+}
+
+/** Falls per minute per player, the recovery share, and every violation, into the result. */
+void reportWatch(TrialRun& run, GameWatch& watch) {
+    watch.finish();
+    int falls = 0, recovered = 0, pending = 0;
+    for (const auto& [name, record] : watch.players()) {
+        if (record.minutes() > 0)
+            run.result().add("falls per minute", name, record.falls / record.minutes());
+        falls += record.falls;
+        recovered += record.recovered;
+        pending += record.pending;
+    }
+    if (falls - pending > 0)
+        run.result().add("falls followed by standing within 8 s", static_cast<double>(recovered) / (falls - pending));
+    run.result().note("falls " + std::to_string(falls) + ", standing again within 8 s " + std::to_string(recovered) +
+                      ", still down at the end " + std::to_string(pending));
+    for (const std::string& line : watch.violations())
+        run.result().fail(line);
+    // The server takes no beam outside the beam modes; what jumps then is the referee's doing.
+    run.result().add("robots moved by the referee", static_cast<double>(watch.jumps().size()));
+    for (const std::string& line : watch.jumps())
+        run.result().note("moved by the referee: " + line);
+}
+
+/** Ends the server through the trainer and checks that every agent finishes cleanly. */
+void endAndCheckAgents(TrialRun& run) {
+    run.monitor().send(TrainerCommands::killSimulation());
+    for (AgentSquad::Member& member : run.squad().members()) {
+        const std::string name = AgentSquad::name(member.player);
+        const std::optional<ChildProcess::Exit> exit = member.process->wait(10s);
+        if (!exit) {
+            run.result().fail(name + " still runs 10 s after the server went away");
+            continue;
+        }
+        if (!exit->exited || exit->code != 0)
+            run.result().fail(name + " " + exit->describe() + ": " + AgentSquad::lastErrorLine(member));
+        if (member.process->output().find("Simulation Finished!") == std::string::npos)
+            run.result().fail(name + " did not say \"Simulation Finished!\"");
+    }
+}
+
+std::vector<FigureDef> gameFigures() {
+    return {
+        FigureDef{"goals for the left team", "", Better::Higher, 0, {}},
+        FigureDef{"goals for the right team", "", Better::Higher, 0, {}},
+        FigureDef{"falls per minute", "", Better::Lower, 2, {Bar{Bar::Of::Worst, 2.0, true}}},
+        FigureDef{"falls followed by standing within 8 s", "", Better::Higher, 2, {Bar{Bar::Of::Worst, 0.9, true}}},
+        FigureDef{"robots moved by the referee", "", Better::Lower, 0, {}},
+    };
+}
+
+void game2v2(TrialRun& run) {
+    const std::vector<PlayerSpec> players{{kLeftTeam, 1}, {kRightTeam, 1}, {kLeftTeam, 2}, {kRightTeam, 2}};
+    if (!run.join(players, 30s))
+        return;
+    GameWatch watch;
+    const std::optional<GroundTruth> end = playGame(run, 2, watch);
+    reportWatch(run, watch);
+    if (!end)
+        return;
+    run.result().add("goals for the left team", end->scoreLeft);
+    run.result().add("goals for the right team", end->scoreRight);
+    run.result().note("score " + std::to_string(end->scoreLeft) + ":" + std::to_string(end->scoreRight));
+    endAndCheckAgents(run);
+}
+
+void gameVsStill(TrialRun& run) {
+    std::vector<PlayerSpec> players{{kLeftTeam, 1}, {kLeftTeam, 2}};
+    for (int unum = 1; unum <= 2; ++unum)
+        players.push_back(PlayerSpec(kRightTeam, unum, QOR_FALL_TRIAL_BINARY, {}));
+    if (!run.join(players, 30s))
+        return;
+    GameWatch watch;
+    const std::optional<GroundTruth> end = playGame(run, 1, watch);
+    reportWatch(run, watch);
+    if (!end)
+        return;
+    run.result().add("goal difference in one half", end->scoreLeft - end->scoreRight);
+    run.result().note("score " + std::to_string(end->scoreLeft) + ":" + std::to_string(end->scoreRight));
+}
+
+// ---- keeper-shots ----
+
+constexpr int kShots = 20;
+constexpr double kShotX = -4.0;
+const Vec3 kKeeperPlace(-8.5, 0, 0.36);
+/** The keeper faces the field within this (degrees) when a shot starts, or it is put back. */
+constexpr double kKeeperHeadingTolerance = 20.0;
+
+struct Shot {
+    double y;       // where the ball starts
+    double targetY; // where it aims on the goal line
+    double speed;   // m/s
+};
+
+/** The same 20 shots in every run: the goal mouth from both sides, at a speed from the range. */
+std::vector<Shot> makeShots(double minSpeed, double maxSpeed) {
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> start(-0.8, 0.8), target(-0.9, 0.9), speed(minSpeed, maxSpeed);
+    std::vector<Shot> shots;
+    for (int i = 0; i < kShots; ++i)
+        shots.push_back({start(random), target(random), speed(random)});
+    return shots;
+}
+
+struct ShotOutcome {
+    bool goal = false;
+    /** The keeper went down (tilt beyond 60 degrees) during the shot, on that side. */
+    std::optional<Lying> dive;
+};
+
+/** Plays one shot with the ball set rolling from PlayOn, and follows it for 4 s. */
+std::optional<ShotOutcome> playShot(TrialRun& run, const Shot& shot, bool keeper) {
+    MonitorClient& monitor = run.monitor();
+    if (keeper) {
+        const std::optional<GroundTruth> now = monitor.waitMessages(1, 5s);
+        const RobotTruth* robot = now ? now->robot(Side::Left, 1) : nullptr;
+        // A keeper still down or off its place from the last shot is put back in its goal.
+        if (!robot || !isStanding(*robot) || std::hypot(robot->torso.x() - kKeeperPlace.x(), robot->torso.y()) > 0.4 ||
+            std::fabs(std::remainder(robot->heading, 360.0)) > kKeeperHeadingTolerance) {
+            monitor.placeRobot(Side::Left, 1, kKeeperPlace, 0.0);
+            run.sleep(3.0);
+        }
+    }
+    monitor.setPlayMode("PlayOn");
+    run.sleep(0.5);
+    const double dx = -9.0 - kShotX;
+    const double dy = shot.targetY - shot.y;
+    const double length = std::hypot(dx, dy);
+    monitor.placeBall(Vec3(kShotX, shot.y, 0.042), Vec3(shot.speed * dx / length, shot.speed * dy / length, 0));
+    ShotOutcome outcome;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 4s) {
+        const std::optional<GroundTruth> t = monitor.waitMessages(1, 5s);
+        if (!t) {
+            run.result().fail("the monitor stream stalls");
+            return std::nullopt;
+        }
+        if (t->playModeName == "Goal_Right" || (t->hasBall && t->ball.x() < -9.0 && std::fabs(t->ball.y()) < 1.05)) {
+            outcome.goal = true;
+            break;
+        }
+        if (keeper && !outcome.dive) {
+            if (const RobotTruth* robot = t->robot(Side::Left, 1); robot && tiltDegrees(*robot) > GameWatch::kDownTilt)
+                outcome.dive = lyingOn(*robot);
+        }
+    }
+    if (keeper && !outcome.dive) {
+        // A dive started late still shows a second later.
+        run.sleep(1.0);
+        const GroundTruth t = monitor.latest();
+        if (const RobotTruth* robot = t.robot(Side::Left, 1); robot && tiltDegrees(*robot) > GameWatch::kDownTilt)
+            outcome.dive = lyingOn(*robot);
+    }
+    // Back to a quiet field for the next shot: the ball out of the way.
+    monitor.setPlayMode("PlayOn");
+    monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
+    return outcome;
+}
+
+void keeperShots(TrialRun& run, double minSpeed, double maxSpeed) {
+    if (!run.join({{kLeftTeam, 1}}, 30s))
+        return;
+    const std::vector<Shot> shots = makeShots(minSpeed, maxSpeed);
+    int savesWith = 0, savesWithout = 0, dives = 0, sideMatches = 0;
+    for (const bool keeper : {true, false}) {
+        if (!keeper) {
+            // Nobody in the goal: the keeper stands far off, out of the ball's way.
+            run.monitor().placeRobot(Side::Left, 1, Vec3(-2.0, 5.0, 0.36), 0.0);
+            run.sleep(2.0);
+        }
+        for (const Shot& shot : shots) {
+            if (!keeper)
+                run.monitor().placeRobot(Side::Left, 1, Vec3(-2.0, 5.0, 0.36), 0.0);
+            const std::optional<ShotOutcome> outcome = playShot(run, shot, keeper);
+            if (!outcome)
+                return;
+            (keeper ? savesWith : savesWithout) += outcome->goal ? 0 : 1;
+            if (keeper && outcome->dive && (*outcome->dive == Lying::Left || *outcome->dive == Lying::Right)) {
+                ++dives;
+                // The keeper faces the field (+x): its left is +y. The ball's side is where it
+                // crosses the keeper's line, x = -8.5.
+                const double crossY = shot.y + (shot.targetY - shot.y) * (kKeeperPlace.x() - kShotX) / (-9.0 - kShotX);
+                const Lying ballSide = crossY > 0 ? Lying::Left : Lying::Right;
+                sideMatches += *outcome->dive == ballSide ? 1 : 0;
+                std::ostringstream line;
+                line << "dive " << lyingName(*outcome->dive) << ", ball passing at y = " << crossY
+                     << (outcome->goal ? ", goal" : ", no goal");
+                run.result().note(line.str());
+            }
+        }
+        if (!run.checkAgentsRunning())
+            return;
+    }
+    run.result().add("saves with the keeper", savesWith);
+    run.result().add("saves with nobody in goal", savesWithout);
+    run.result().add("saves gained by the keeper", savesWith - savesWithout);
+    if (dives > 0)
+        run.result().add("dives to the ball's side", static_cast<double>(sideMatches) / dives);
+    run.result().note(std::to_string(dives) + " dives to a side in " + std::to_string(kShots) + " shots");
+}
+
+TrialSpec gameSpec() {
+    TrialSpec spec;
+    spec.name = "game-2v2";
+    spec.summary = "a full game of two a side against the same agent: no crash, clean end, rules kept; "
+                   "score, falls per minute (worst <= 2), standing again within 8 s (>= 90%)";
+    spec.runs = 1;
+    spec.needsOwnServer = true;
+    spec.figures = gameFigures();
+    spec.body = game2v2;
+    return spec;
+}
+
+TrialSpec stillSpec() {
+    TrialSpec spec;
+    spec.name = "game-vs-still";
+    spec.summary = "two a side against two robots that only stand: win one half by at least 3 goals";
+    spec.runs = 1;
+    spec.needsOwnServer = true;
+    spec.figures = gameFigures();
+    spec.figures.push_back(
+        FigureDef{"goal difference in one half", "", Better::Higher, 0, {Bar{Bar::Of::Worst, 3, true}}});
+    spec.body = gameVsStill;
+    return spec;
+}
+
+/**
+ * keeper-shots plays the shots at 3 to 4 m/s; on the server the ball then rolls about 0.67 m per
+ * m/s of its start speed and stops 2 to 2.7 m on, short of the goal line 5 m away.
+ * keeper-shots-reaching plays them at 8 to 9 m/s, which reach the goal.
+ */
+TrialSpec keeperSpec(const std::string& name, double minSpeed, double maxSpeed) {
+    TrialSpec spec;
+    spec.name = name;
+    std::ostringstream speeds;
+    speeds << minSpeed << "-" << maxSpeed;
+    spec.summary = "20 shots from x = -4 at " + speeds.str() +
+                   " m/s: the keeper saves clearly more than an empty goal (5 more of 20), and dives to the "
+                   "ball's side (>= 80%)";
+    spec.runs = 1;
+    spec.needsOwnServer = true;
+    spec.figures = {
+        FigureDef{"saves with the keeper", "", Better::Higher, 0, {}},
+        FigureDef{"saves with nobody in goal", "", Better::Higher, 0, {}},
+        FigureDef{"saves gained by the keeper", "", Better::Higher, 0, {Bar{Bar::Of::Worst, 5, true}}},
+        FigureDef{"dives to the ball's side", "", Better::Higher, 2, {Bar{Bar::Of::Worst, 0.8, true}}},
+    };
+    spec.body = [minSpeed, maxSpeed](TrialRun& run) { keeperShots(run, minSpeed, maxSpeed); };
+    return spec;
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    TrialRegistry::GetSingleton().add(gameSpec());
+    TrialRegistry::GetSingleton().add(stillSpec());
+    TrialRegistry::GetSingleton().add(keeperSpec("keeper-shots", 3.0, 4.0));
+    TrialRegistry::GetSingleton().add(keeperSpec("keeper-shots-reaching", 8.0, 9.0));
+    return true;
+}();
+
+}  // namespace
+}  // namespace field

@@ -1,0 +1,79 @@
+#include "field/lib/GameWatch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using field::GameWatch;
+using field::GroundTruth;
+using field::RobotTruth;
+using field::Side;
+
+/** One message: the play mode and one robot of the left team, standing or lying, at (x, y). */
+GroundTruth message(std::uint64_t sequence, const std::string& mode, double x, double y, bool up) {
+    GroundTruth t;
+    t.sequence = sequence;
+    t.playModeName = mode;
+    t.gameTime = static_cast<double>(sequence) * GameWatch::kSecondsPerMessage;
+    RobotTruth r;
+    r.side = Side::Left;
+    r.unum = 2;
+    r.torso = field::Vec3(x, y, up ? 0.35 : 0.1);
+    r.upZ = up ? 1.0 : 0.0;
+    t.robots.push_back(r);
+    return t;
+}
+
+TEST(GameWatchTest, CountsFallsAndTheStandingAgainWithinTheLimit) {
+    GameWatch watch;
+    std::uint64_t s = 0;
+    auto run = [&](int messages, bool up) {
+        for (int i = 0; i < messages; ++i, ++s)
+            watch.observe(message(s, "PlayOn", 0, 0, up));
+    };
+    run(10, true);
+    run(100, false);  // 4 s down: recovered
+    run(10, true);
+    run(250, false);  // 10 s down: not within 8 s
+    run(10, true);
+    run(5, false);    // down at the end
+    watch.finish();
+    EXPECT_TRUE(watch.jumps().empty());
+    const GameWatch::PlayerRecord& r = watch.players().at("Left-2");
+    EXPECT_EQ(r.falls, 3);
+    EXPECT_EQ(r.recovered, 1);
+    EXPECT_EQ(r.pending, 1);
+    EXPECT_TRUE(watch.violations().empty());
+}
+
+TEST(GameWatchTest, AJumpIsListedOnlyWhereNoBeamOrKickOffMayMoveTheRobot) {
+    const struct {
+        const char* mode;
+        bool violation;
+    } cases[] = {
+        {"PlayOn", true}, {"KickIn_Left", true}, {"BeforeKickOff", false},
+        {"Goal_Left", false}, {"KickOff_Right", false},
+    };
+    for (const auto& c : cases) {
+        GameWatch watch;
+        watch.observe(message(1, c.mode, -3, 0, true));
+        watch.observe(message(2, c.mode, -5, 1, true));
+        EXPECT_EQ(!watch.jumps().empty(), c.violation) << c.mode;
+        EXPECT_TRUE(watch.violations().empty()) << c.mode;
+    }
+    // A walk is no jump, also across skipped messages.
+    GameWatch watch;
+    watch.observe(message(1, "PlayOn", -3, 0, true));
+    watch.observe(message(5, "PlayOn", -2.5, 0, true));
+    EXPECT_TRUE(watch.jumps().empty());
+}
+
+TEST(GameWatchTest, ARobotBeyondTheBorderIsReportedOnce) {
+    GameWatch watch;
+    for (std::uint64_t s = 0; s < 5; ++s)
+        watch.observe(message(s, "PlayOn", -10.05 - 0.01 * static_cast<double>(s), 0, true));
+    ASSERT_EQ(watch.violations().size(), 1u);
+    EXPECT_NE(watch.violations()[0].find("border"), std::string::npos);
+}
+
+}  // namespace
