@@ -188,6 +188,11 @@ float Humanoid::calJointTurnAngle(unsigned int id, float from, float to) const {
     if (it != mDOFs.end()) {
         from = it->second.clampToStops(from);
         to = it->second.clampToStops(to);
+        // A joint whose stops do not span the whole circle can only get there through its range:
+        // wrapping a turn of more than half a circle would send it the other way, into its far
+        // stop, where it would stay.
+        if (it->second.mHighStopDeg - it->second.mLowStopDeg < 360.0f)
+            return to - from;
     }
     return math::normalizeAngle(to - from);
 }

@@ -281,4 +281,15 @@ TEST(HumanoidKinematicsTest, JointTurnAngleWithinTheStops) {
     EXPECT_TRUE(std::isnan(wrapped));
 }
 
+TEST(HumanoidKinematicsTest, JointTurnAngleGoesThroughTheRangeOfAJointShortOfACircle) {
+    // A shoulder-like joint within -120 and 120: from 100 to -120 is 220 degrees back through the
+    // range; the short way round (+140) would drive it into its upper stop.
+    const Built b(scene(link("torso", "0 0 1", 1.0f) +
+                        link("arm", "0 0 0.9", 0.1f, hinge("torso", "0 0 0", "0 1 0", "", "", "-120 120"))));
+    const Humanoid& h = *b.model;
+    EXPECT_FLOAT_EQ(h.calJointTurnAngle(0, 100, -120), -220.0f);
+    EXPECT_FLOAT_EQ(h.calJointTurnAngle(0, -120, 100), 220.0f);
+    EXPECT_FLOAT_EQ(h.calJointTurnAngle(0, 10, 20), 10.0f);
+}
+
 }  // namespace
