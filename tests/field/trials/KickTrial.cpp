@@ -6,10 +6,12 @@
 // kick direction (+x) are read from the monitor once the ball has rolled out, and a fall is a torso
 // more than 60 degrees off vertical at any moment of the kick. Bars: mean travel per foot at least
 // 3 m (aim 5 m), median direction error at most 15 degrees, at most 1 fall in 10 kicks per foot.
-// Open fault of the set-up: in its last runs the ball, put in place after the robot, was pushed
-// some 0.5 m ahead as the moved robot landed (each note gives the torso's distance behind the ball
-// at the kick), so those runs did not measure the kick; by hand, the same moves with the ball put
-// 0.3 s after the robot's move left the ball in place.
+// Open fault of the set-up: in its runs the moved robot hovers where the trainer put it (the
+// monitor shows it there, a full scene too) until the ball is put next to it, then lands, springs
+// some 0.06 m forward and pushes the ball about 0.5 m ahead (each note gives the torso's distance
+// behind the ball at the kick), so those runs do not measure the kick. A hand driver making the
+// same moves (Python, monitor port) saw the robot land and spring within 0.3 s of the move, and so
+// placed it right; why the two differ is not found yet.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "field/lib/FieldFrame.h"
+#include "field/lib/TrainerCommands.h"
 #include "field/lib/TrialRun.h"
 
 namespace field {
@@ -104,7 +107,11 @@ void placeRobot(TrialRun& run, int unum, const Vec3& torso, double heading) {
     Vec3 asked = torso;
     for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
         monitor.placeRobot(Side::Left, unum, asked, heading);
-        const std::optional<GroundTruth> settled = monitor.waitMessages(kPlaceSettleMessages, std::chrono::seconds(5));
+        // After the move the scene differences stop showing the robot moving on (its pose is read
+        // as the one it was put in); a full scene shows where it has gone.
+        monitor.waitMessages(kPlaceSettleMessages, std::chrono::seconds(5));
+        monitor.send(TrainerCommands::requestFullState());
+        const std::optional<GroundTruth> settled = monitor.waitMessages(3, std::chrono::seconds(5));
         if (!settled)
             return;
         const GroundTruth& truth = *settled;
