@@ -46,7 +46,7 @@ inline const char* const kStubPoses =
     "rlj1 0 rlj2 0 rlj3 35.62 rlj4 -60.09 rlj5 34.46 rlj6 0\n"
     "llj1 0 llj2 0 llj3 35.62 llj4 -60.09 llj5 34.46 llj6 0\n\n"
     "k_back\n"
-    "rlj1 0 rlj2 -10 rlj3 25 rlj4 -100 rlj5 45 rlj6 10\n"
+    "rlj1 0 rlj2 -5 rlj3 30 rlj4 -85 rlj5 35 rlj6 5\n"
     "llj1 0 llj2 -10 llj3 35.62 llj4 -60.09 llj5 34.46 llj6 10\n\n"
     "k_forward\n"
     "rlj1 0 rlj2 -10 rlj3 55 rlj4 -40 rlj5 20 rlj6 10\n"

@@ -97,6 +97,16 @@ TEST(ShotTableTest, AFloodOfFaultyLinesIsReportedBriefly) {
     EXPECT_NE(r.errors.find("995 further faulty lines skipped"), std::string::npos) << r.errors;
 }
 
+TEST(ShotTableTest, TheShippedTablesReadWithoutFaults) {
+    for (const char* name : {"data/shoot_rankle-dist.data", "data/shoot_duration-dist.data"}) {
+        ShotTable::Table table;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(ShotTable::load(std::string(QOR_SOURCE_DIR) + name, table)) << name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
+        EXPECT_GE(table.size(), 2u) << name;
+    }
+}
+
 TEST(ShotTableTest, AMissingFileLeavesTheTableAsItWasSilently) {
     ShotTable::Table table{{1, 2}};
     testing::internal::CaptureStderr();

@@ -1,0 +1,272 @@
+// kick: the kick trial agent (qor-kick-trial) stands in PlayOn; before each kick the trainer puts
+// the ball at kBall and the robot at the shot's stance for a target 5 m straight ahead (its kick
+// parameter: behind and beside the ball, facing 2 degrees off the kick direction toward the
+// kicking foot); the agent kicks at a fixed game time. Ten kicks with
+// each foot, alternating. Per kick the ball's travel and the direction of its travel against the
+// kick direction (+x) are read from the monitor once the ball has rolled out, and a fall is a torso
+// more than 60 degrees off vertical at any moment of the kick. Bars: mean travel per foot at least
+// 3 m (aim 5 m), median direction error at most 15 degrees, at most 1 fall in 10 kicks per foot.
+// Open fault of the set-up: in its runs the moved robot hovers where the trainer put it (the
+// monitor shows it there, a full scene too) until the ball is put next to it, then lands, springs
+// some 0.06 m forward and pushes the ball about 0.5 m ahead (each note gives the torso's distance
+// behind the ball at the kick), so those runs do not measure the kick. A hand driver making the
+// same moves (Python, monitor port) saw the robot land and spring within 0.3 s of the move, and so
+// placed it right; why the two differ is not found yet.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "field/lib/FieldFrame.h"
+#include "field/lib/TrainerCommands.h"
+#include "field/lib/TrialRun.h"
+
+namespace field {
+namespace {
+
+constexpr int kKicksPerFoot = 10;
+
+/** The kicks per foot: kKicksPerFoot, or QOR_KICK_TRIAL_KICKS (1 to 10) for a short look while tuning. */
+int kicksPerFoot() {
+    const char* asked = std::getenv("QOR_KICK_TRIAL_KICKS");
+    const int n = asked ? std::atoi(asked) : 0;
+    return n >= 1 && n <= kKicksPerFoot ? n : kKicksPerFoot;
+}
+/** The agent kicks at game time kFirstKick + k x kPeriod; the trainer places robot and ball kLead s before. */
+constexpr double kFirstKick = 6;
+constexpr double kPeriod = 11;
+constexpr double kLead = 4;
+/** The ball has rolled out this long after the kick started (shift, swing and a roll of 5 m). */
+constexpr double kRollOut = 6.5;
+const Vec3 kBall(-4, 0, 0.042);
+/**
+ * The robot's support point behind the ball in its own frame: the shot's stance (its kick
+ * parameter), 0.14 m behind and 0.05 m beside the ball. In the stance the torso stands right over
+ * the point between the feet. (The soccer skill stops 0.03 m further back; from there the foot of
+ * today's kick does not reach the ball, see data/nao.txt.)
+ */
+constexpr double kBehind = 0.14;
+constexpr double kBeside = 0.05;
+constexpr double kTurn = 2;
+/** The torso's height when standing in the stance, so that it lands without a drop. */
+constexpr double kTorsoHeight = 0.36;
+/** The torso is placed within this of its place, m, in at most kPlaceAttempts moves. */
+constexpr double kPlaceTolerance = 0.005;
+constexpr int kPlaceAttempts = 4;
+/** Monitor messages (40 ms each) for a moved robot to land. */
+constexpr int kPlaceSettleMessages = 8;
+/** Under this travel the ball counts as missed: its direction is then counted as 180 degrees off. */
+constexpr double kMissed = 0.1;
+
+struct Kick {
+    bool left = false;
+    double travel = 0;
+    double directionError = 180;
+    bool fell = false;
+    bool aborted = false;
+};
+
+std::string text(double v, int decimals = 2) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(decimals);
+    out << v;
+    return out.str();
+}
+
+/** The feet of the kicks in order: R, L, R, L, ... */
+std::string feet() {
+    std::string s;
+    for (int k = 0; k < 2 * kicksPerFoot(); ++k)
+        s += k % 2 == 0 ? 'R' : 'L';
+    return s;
+}
+
+/** Where the torso goes for a kick with that foot, and the heading it faces. */
+Vec3 torsoPlace(bool left, double& heading) {
+    heading = left ? kTurn : -kTurn;
+    const double h = heading * M_PI / 180;
+    // Forward and left in the robot's own frame: behind the ball, on the supporting foot's side.
+    const double forward = -kBehind;
+    const double side = left ? -kBeside : kBeside;
+    return Vec3(kBall.x() + forward * std::cos(h) - side * std::sin(h),
+                kBall.y() + forward * std::sin(h) + side * std::cos(h), kTorsoHeight);
+}
+
+/**
+ * Puts the robot's torso at the place, facing the heading. The robot does not stay where the
+ * server puts it (it springs forward as it lands), so the place is corrected by where the monitor
+ * shows it settled until the torso is within kPlaceTolerance of it.
+ */
+void placeRobot(TrialRun& run, int unum, const Vec3& torso, double heading) {
+    MonitorClient& monitor = run.monitor();
+    Vec3 asked = torso;
+    for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
+        monitor.placeRobot(Side::Left, unum, asked, heading);
+        // After the move the scene differences stop showing the robot moving on (its pose is read
+        // as the one it was put in); a full scene shows where it has gone.
+        monitor.waitMessages(kPlaceSettleMessages, std::chrono::seconds(5));
+        monitor.send(TrainerCommands::requestFullState());
+        const std::optional<GroundTruth> settled = monitor.waitMessages(3, std::chrono::seconds(5));
+        if (!settled)
+            return;
+        const GroundTruth& truth = *settled;
+        const RobotTruth* robot = truth.robot(Side::Left, unum);
+        if (!robot)
+            return;
+        const double dx = torso.x() - robot->torso.x();
+        const double dy = torso.y() - robot->torso.y();
+        if (std::hypot(dx, dy) < kPlaceTolerance)
+            return;
+        asked = Vec3(asked.x() + dx, asked.y() + dy, asked.z());
+    }
+    run.log("the robot could not be placed within " + text(kPlaceTolerance, 3) + " m");
+}
+
+/** Lines the agent has written, from its output file. */
+std::vector<std::string> agentLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void report(TrialRun& run, const std::vector<Kick>& kicks) {
+    for (const bool left : {false, true}) {
+        const std::string foot = left ? "left" : "right";
+        std::vector<double> travel;
+        int falls = 0;
+        int aborted = 0;
+        for (const Kick& k : kicks) {
+            if (k.left != left)
+                continue;
+            travel.push_back(k.travel);
+            run.result().add("ball travel", foot, k.travel);
+            run.result().add("direction error", foot, k.directionError);
+            falls += k.fell;
+            aborted += k.aborted;
+        }
+        if (travel.empty())
+            continue;
+        const double mean = std::accumulate(travel.begin(), travel.end(), 0.0) / static_cast<double>(travel.size());
+        double square = 0;
+        for (const double t : travel)
+            square += (t - mean) * (t - mean);
+        run.result().add("mean ball travel", foot, mean);
+        run.result().add("ball travel spread", foot, std::sqrt(square / static_cast<double>(travel.size())));
+        run.result().add("falls", foot, falls);
+        run.result().add("aborted kicks", foot, aborted);
+    }
+}
+
+void body(TrialRun& run) {
+    const PlayerSpec kicker{kLeftTeam, 2, QOR_KICK_TRIAL_BINARY,
+                            {"--beam", text(kBall.x() - 0.5), "0", "0", "--feet", feet(), "--first",
+                             text(kFirstKick), "--period", text(kPeriod)}};
+    const std::string outputPath = run.workspace().path(AgentSquad::name(kicker) + ".out");
+    if (!run.join({kicker}))
+        return;
+    run.sleep(4.0);
+    MonitorClient& monitor = run.monitor();
+    monitor.setPlayMode("PlayOn");
+    if (!monitor.waitFor([](const GroundTruth& t) { return t.playModeName == "PlayOn"; },
+                         std::chrono::seconds(5))) {
+        run.result().fail("the server does not go to PlayOn");
+        return;
+    }
+    const std::string kickerFeet = feet();
+    std::vector<Kick> kicks;
+    for (std::size_t k = 0; k < kickerFeet.size(); ++k) {
+        Kick kick;
+        kick.left = kickerFeet[k] == 'L';
+        const double kickAt = kFirstKick + static_cast<double>(k) * kPeriod;
+        if (!monitor.waitFor([&](const GroundTruth& t) { return t.gameTime >= kickAt - kLead; },
+                             std::chrono::seconds(30))) {
+            run.result().fail("the game time does not run on");
+            break;
+        }
+        if (monitor.latest().playModeName != "PlayOn")
+            monitor.setPlayMode("PlayOn");
+        double heading = 0;
+        const Vec3 torso = torsoPlace(kick.left, heading);
+        placeRobot(run, kicker.unum, torso, heading);
+        monitor.placeBall(kBall, Vec3());
+        const std::optional<GroundTruth> before =
+            monitor.waitFor([&](const GroundTruth& t) { return t.gameTime >= kickAt - 0.1; }, std::chrono::seconds(10));
+        if (!before || !before->hasBall) {
+            run.result().fail("no ball before kick " + std::to_string(k));
+            break;
+        }
+        const Vec3 start = before->ball;
+        const RobotTruth* standing = before->robot(Side::Left, kicker.unum);
+        if (!standing || !standing->isUp())
+            run.log("kick " + std::to_string(k) + ": the robot is not standing before the kick");
+        const std::string stance =
+            standing ? "torso " + text(start.x() - standing->torso.x(), 3) + " m behind the ball, " +
+                           text(start.y() - standing->torso.y(), 3) + " m to its side; "
+                     : std::string();
+        std::optional<GroundTruth> after;
+        for (;;) {
+            const std::optional<GroundTruth> truth = monitor.waitMessages(1, std::chrono::seconds(2));
+            if (!truth) {
+                run.result().fail("the monitor stream stopped");
+                return;
+            }
+            const RobotTruth* me = truth->robot(Side::Left, kicker.unum);
+            if (me && !me->isUp())
+                kick.fell = true;
+            if (truth->gameTime >= kickAt + kRollOut || truth->playModeName != "PlayOn") {
+                after = truth;
+                break;
+            }
+        }
+        if (!run.checkAgentsRunning())
+            return;
+        kick.travel = planarDistance(start, after->ball);
+        if (kick.travel >= kMissed)
+            kick.directionError =
+                std::fabs(std::atan2(after->ball.y() - start.y(), after->ball.x() - start.x()) * 180 / M_PI);
+        run.result().note("kick " + std::to_string(k) + (kick.left ? " left" : " right") + ": " + stance + "ball " +
+                          text(kick.travel) + " m, " + text(kick.directionError, 1) + " deg off" +
+                          (kick.fell ? ", fell" : ""));
+        kicks.push_back(kick);
+    }
+    for (const std::string& line : agentLines(outputPath)) {
+        std::istringstream words(line);
+        std::string word;
+        std::size_t k = 0;
+        if (!(words >> word >> k) || word != "KICKED" || k >= kicks.size())
+            continue;
+        kicks[k].aborted = line.find("aborted 1") != std::string::npos;
+    }
+    report(run, kicks);
+}
+
+TrialSpec makeSpec() {
+    TrialSpec spec;
+    spec.name = "kick";
+    spec.summary = "from the shot's stance for a target 5 m ahead, ten kicks with each foot: the ball's travel and "
+                   "direction, falls";
+    spec.runs = 1;
+    spec.figures = {
+        FigureDef{"mean ball travel", "m", Better::Higher, 2,
+                  {Bar{Bar::Of::Worst, 3.0, true}, Bar{Bar::Of::Worst, 5.0, false}}},
+        FigureDef{"ball travel", "m", Better::Higher, 2, {}},
+        FigureDef{"ball travel spread", "m", Better::Lower, 2, {}},
+        FigureDef{"direction error", "deg", Better::Lower, 1, {Bar{Bar::Of::Median, 15.0, true}}},
+        FigureDef{"falls", "", Better::Lower, 0, {Bar{Bar::Of::Worst, 1.0, true}}},
+        FigureDef{"aborted kicks", "", Better::Lower, 0, {}},
+    };
+    spec.body = body;
+    return spec;
+}
+
+QOR_FIELD_TRIAL(makeSpec);
+
+}  // namespace
+}  // namespace field
