@@ -36,6 +36,14 @@ const ArmIds& armIds() {
     return ids;
 }
 
+/**
+ * How far a shoulder swings forward per metre by which the other side's foot leads the mean of the
+ * feet, degrees. A full 0.25 m stride swings an arm about 15 degrees either way; ten times as much
+ * flung the arms from stop to stop at several times the servos' speed, and their reaction twisted
+ * the walking robot about its vertical axis.
+ */
+constexpr float kSwingPerMetre = 120.0f;
+
 /** The elbows follow the shoulders so that the forearms hang forward. */
 void elbowsFromShoulders(ArmMotion::AngleMap& angles, const ArmIds& ids, float left, float right) {
     angles[ids.laj4] = (left + 120) * -0.5f;
@@ -53,8 +61,8 @@ void ArmMotion::control(AngleMap& angles, const Vector3f& leftFoot, const Vector
                         const Vector3f& /*body*/) {
     const ArmIds& ids = armIds();
     const float mean = (leftFoot[1] + rightFoot[1]) / 2;
-    const float left = (rightFoot[1] - mean) * 1200 - 90;
-    const float right = (leftFoot[1] - mean) * 1200 - 90;
+    const float left = (rightFoot[1] - mean) * kSwingPerMetre - 90;
+    const float right = (leftFoot[1] - mean) * kSwingPerMetre - 90;
     angles[ids.laj1] = left;
     angles[ids.raj1] = right;
     angles[ids.laj2] = 0;

@@ -25,8 +25,8 @@ public:
     using ActionPtr = boost::shared_ptr<action::Action>;
 
     /**
-     * The walking arms, written into angles (degrees): each shoulder swings 600 degrees per
-     * metre by which the opposite foot leads the mean of the feet, around -90; the elbows follow.
+     * The walking arms, written into angles (degrees): each shoulder swings 60 degrees per metre
+     * by which the opposite foot leads the other foot, around -90 (hanging); the elbows follow.
      * The body position is not used.
      */
     static void control(AngleMap& angles, const Vector3f& leftFoot, const Vector3f& rightFoot, const Vector3f& body);

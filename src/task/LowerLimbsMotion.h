@@ -53,7 +53,8 @@ public:
      * One cycle: stamps the start time (through the base), solves the pose from the world
      * model's predicted joint angles and returns the speeds that reach it at the end of the
      * duration, flowing on toward the next lower-body motion's pose when there is one that
-     * solves; without one the joints arrive at rest.
+     * solves; without one the joints arrive at rest. When a joint would turn faster than the
+     * servos can, all joints are slowed by the same factor, so the legs keep to the pose's path.
      */
     ActionPtr perform() override;
 

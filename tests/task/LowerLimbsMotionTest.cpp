@@ -2,11 +2,13 @@
 // them: the poses of the pose frame, the done test, and a queue of poses driven through the Nao's
 // joints by the speeds they send until forward kinematics shows each pose reached.
 
+#include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "core/action/JointAction.h"
 #include "core/worldmodel/WorldModel.h"
 #include "robot/humanoid/Nao.h"
 #include "support/CurrentRobot.h"
@@ -155,6 +157,43 @@ TEST_F(LowerLimbsMotionTest, AQueueOfSwingsDrivesTheJointsThroughEveryKeyPose) {
     }
     mClock.at(t);
     EXPECT_TRUE(step.isDone());
+}
+
+// A long step asked in short poses would need the ankles and hips at twice the servos' speed. The
+// server clamps each fast joint on its own, which bends the leg off the pose (the foot lands tilted);
+// the motion slows all joints together instead, so none is asked beyond the servos.
+TEST_F(LowerLimbsMotionTest, NoJointIsAskedFasterThanTheServosTurn) {
+    constexpr float kServoSpeed = 6.1395f;
+    constexpr float kPoseTime = 0.04f;
+    task::Task step(-1, nullptr);
+    for (const float y : {-0.1f, 0.0f, 0.1f, 0.2f, 0.25f})
+        step.append(boost::make_shared<task::SwingFoot>(true, false, Vector2f(0, y), 0.03f, 0, 10, 0.35f, kPoseTime,
+                                                        &step));
+    Humanoid::AngleMap standing;
+    const task::SwingFoot stance(true, false, Vector2f(0, -0.25f), 0, 0, 0, 0.35f, 1, nullptr);
+    model().restricJointAngles(standing);
+    ASSERT_TRUE(stance.calJoints(standing));
+    testsupport::KinematicLoop loop(model(), standing);
+
+    float t = 1.0f;
+    float fastest = 0;
+    float slowedFastest = 0;
+    for (int cycle = 0; cycle < 10; ++cycle, t += 0.02f) {
+        mClock.at(t);
+        loop.feed();
+        const auto action = step.perform();
+        const auto* joints = dynamic_cast<const action::JointAction*>(action.get());
+        ASSERT_NE(joints, nullptr);
+        float cycleFastest = 0;
+        for (const auto& entry : joints->mJointSpeeds)
+            cycleFastest = std::max(cycleFastest, std::fabs(entry.second));
+        fastest = std::max(fastest, cycleFastest);
+        if (cycleFastest > 0.999f * kServoSpeed)
+            slowedFastest = cycleFastest;
+        loop.apply(action);
+    }
+    EXPECT_LE(fastest, kServoSpeed * 1.0001f);
+    EXPECT_GT(slowedFastest, 0) << "the swing never needed the servos' full speed; the test shows nothing";
 }
 
 }  // namespace
