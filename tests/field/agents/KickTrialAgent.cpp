@@ -28,7 +28,7 @@
 #include "core/configuration/Configuration.h"
 #include "core/perception/GameState.h"
 #include "core/worldmodel/WorldModel.h"
-#include "soccer/Player.h"
+#include "soccer/TeamPlayer.h"
 #include "task/Shoot.h"
 
 namespace {
@@ -41,12 +41,12 @@ struct TrialOptions {
     float distance = 5;
 };
 
-class KickTrialPlayer : public soccer::Player {
+class KickTrialPlayer : public soccer::TeamPlayer {
 public:
     explicit KickTrialPlayer(TrialOptions options) : mOptions(std::move(options)) {}
 
     bool init() override {
-        if (!Player::init())
+        if (!soccer::Player::init())
             return false;
         while (perception::GameState::getUnum() == 0) {
             const boost::shared_ptr<perception::Perception> p = sense();
