@@ -26,9 +26,11 @@ FormationPlaces::FormationPlaces(const std::string& formationPath) {
     if (found == formation.getFormations().end())
         throw ClassException<FormationPlaces>("the formation file " + formationPath +
                                               " has no formation 2v2");
+    // The player beams to its before-kick-off place on joining, and its BeforeKickOff handler then
+    // beams it 0.2 m back and 0.3 m to the left of it: that is where it stands before the kick-off.
     for (const auto& [number, data] : found->second)
-        mBeams[static_cast<int>(number)] =
-            Place{data.beforeKickOffBeam.x(), data.beforeKickOffBeam.y(), data.beforeKickOffBeam.z()};
+        mBeams[static_cast<int>(number)] = Place{data.beforeKickOffBeam.x() - 0.2, data.beforeKickOffBeam.y() + 0.3,
+                                                 data.beforeKickOffBeam.z()};
 }
 
 std::optional<Place> FormationPlaces::ownBeam(int unum) const {

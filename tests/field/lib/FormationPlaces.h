@@ -25,7 +25,7 @@ public:
     /** Reads the file; throws ClassException<FormationPlaces> with the reader's message when it can not. */
     explicit FormationPlaces(const std::string& formationPath);
 
-    /** Where the player of that number beams, in its team's own frame; nothing when the formation has no
+    /** Where the player of that number stands before the kick-off (its BeforeKickOff beam), in its team's own frame; nothing when the formation has no
      * entry. */
     std::optional<Place> ownBeam(int unum) const;
 

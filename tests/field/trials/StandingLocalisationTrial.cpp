@@ -130,7 +130,11 @@ Window hold(TrialRun& run, const std::string& playMode, double seconds) {
 }
 
 void body(TrialRun& run) {
-    const std::vector<PlayerSpec> players{{kLeftTeam, 1}, {kRightTeam, 1}, {kLeftTeam, 2}, {kRightTeam, 2}};
+    // The players only stand, in PlayOn too: the standing agent of the fall trials is the player's
+    // world model and head control with the balance watch, without the play that would walk off.
+    std::vector<PlayerSpec> players;
+    for (const auto& [team, unum] : {std::pair{kLeftTeam, 1}, {kRightTeam, 1}, {kLeftTeam, 2}, {kRightTeam, 2}})
+        players.push_back(PlayerSpec(team, unum, QOR_FALL_TRIAL_BINARY, {}));
     if (!run.join(players))
         return;
     run.sleep(2.0 + kSettleSeconds);
