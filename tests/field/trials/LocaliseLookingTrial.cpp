@@ -27,7 +27,9 @@ double pan(const RobotTruth& robot) {
 
 void body(TrialRun& run) {
     // Player 7 stands at (-2.5, 1): 5 m around it, behind included, lie within the field.
-    const PlayerSpec player{kLeftTeam, 7};
+    // The standing agent: the player's world model, head control and standing keyframes with the
+    // balance watch, without the play that walks off in PlayOn.
+    const PlayerSpec player(kLeftTeam, 7, QOR_FALL_TRIAL_BINARY, {});
     if (!run.join({player}))
         return;
     run.sleep(2.0);

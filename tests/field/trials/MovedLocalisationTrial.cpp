@@ -165,7 +165,11 @@ void compare(TrialRun& run, const PlayerSpec& player, Side side, const std::vect
 }
 
 void body(TrialRun& run) {
-    const std::vector<PlayerSpec> players{{kLeftTeam, 1}, {kRightTeam, 1}, {kLeftTeam, 2}, {kRightTeam, 2}};
+    // The players only stand: the standing agent is the player's world model and head control with
+    // the balance watch, without the play that would walk off in PlayOn.
+    std::vector<PlayerSpec> players;
+    for (const auto& [team, unum] : {std::pair{kLeftTeam, 1}, {kRightTeam, 1}, {kLeftTeam, 2}, {kRightTeam, 2}})
+        players.push_back(PlayerSpec(team, unum, QOR_FALL_TRIAL_BINARY, {}));
     if (!run.join(players))
         return;
     run.sleep(kSettleSeconds);

@@ -41,7 +41,9 @@ void watch(TrialRun& run, const PlayerSpec& player, const std::string& playMode)
 }
 
 void body(TrialRun& run) {
-    const PlayerSpec player{kLeftTeam, 1};
+    // The standing agent: the player's world model, head control and standing keyframes with the
+    // balance watch, without the play that walks off in PlayOn.
+    const PlayerSpec player(kLeftTeam, 1, QOR_FALL_TRIAL_BINARY, {});
     if (!run.join({player}))
         return;
     watch(run, player, "BeforeKickOff");
