@@ -21,6 +21,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "TrialAgentRun.h"
 #include "controller/FixedAngleTrace.h"
 #include "core/ExceptionText.h"
 #include "core/action/Actions.h"
@@ -206,20 +207,5 @@ int main(int argc, char* argv[]) {
     TrialOptions options;
     if (!takeTrialOptions(args, options))
         return 2;
-    try {
-        configuration::Configuration& config = configuration::Configuration::GetSingleton();
-        if (!config.init(static_cast<int>(args.size()), args.data()))
-            return 2;
-        FallTrialPlayer player(options);
-        if (!player.init()) {
-            std::cerr << "[ERROR] the trial agent could not join the game" << std::endl;
-            return 1;
-        }
-        player.runMultiThreads();
-        player.done();
-        return 0;
-    } catch (...) {
-        std::cerr << "[ERROR] " << core::currentExceptionText() << std::endl;
-        return 1;
-    }
+    return trialagent::runTrialAgent<FallTrialPlayer>(args, options);
 }

@@ -15,6 +15,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "TrialAgentRun.h"
 #include "core/ExceptionText.h"
 #include "core/configuration/Configuration.h"
 #include "core/perception/GameState.h"
@@ -139,20 +140,5 @@ int main(int argc, char* argv[]) {
         std::cerr << "[ERROR] unknown skill " << skill << std::endl;
         return 2;
     }
-    try {
-        configuration::Configuration& config = configuration::Configuration::GetSingleton();
-        if (!config.init(static_cast<int>(agentArgs.size()), agentArgs.data()))
-            return 2;
-        SkillTrialPlayer player(skill, beam, wait);
-        if (!player.init()) {
-            std::cerr << "[ERROR] the trial agent could not join the game" << std::endl;
-            return 1;
-        }
-        player.runMultiThreads();
-        player.done();
-        return 0;
-    } catch (...) {
-        std::cerr << "[ERROR] " << core::currentExceptionText() << std::endl;
-        return 1;
-    }
+    return trialagent::runTrialAgent<SkillTrialPlayer>(agentArgs, skill, beam, wait);
 }

@@ -22,6 +22,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
 
+#include "TrialAgentRun.h"
 #include "core/CurrentHumanoid.h"
 #include "core/ExceptionText.h"
 #include "core/action/Actions.h"
@@ -215,20 +216,5 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    try {
-        configuration::Configuration& config = configuration::Configuration::GetSingleton();
-        if (!config.init(static_cast<int>(agentArgs.size()), agentArgs.data()))
-            return 2;
-        WalkTrialPlayer player(options);
-        if (!player.init()) {
-            std::cerr << "[ERROR] the trial agent could not join the game" << std::endl;
-            return 1;
-        }
-        player.runMultiThreads();
-        player.done();
-        return 0;
-    } catch (...) {
-        std::cerr << "[ERROR] " << core::currentExceptionText() << std::endl;
-        return 1;
-    }
+    return trialagent::runTrialAgent<WalkTrialPlayer>(agentArgs, options);
 }

@@ -20,7 +20,7 @@ struct TrialOutcome {
     /** Every series of every run, samples pooled by figure and qualifier, in the order first seen. */
     std::vector<RunResult::Series> pooled() const;
     /**
-     * Ran, enough runs passed (the spec's share, rounded up) and the pooled samples meet every
+     * Ran, enough runs passed (the trial's required share, rounded up) and the pooled samples meet every
      * enforced bar.
      */
     bool passed() const;
