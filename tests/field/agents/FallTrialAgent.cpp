@@ -5,12 +5,22 @@
 // task::KeepFall for --hold seconds, and then leaves the robot to the watch, which gets it up.
 //
 // Every change of the confirmed posture and of the record the watch plays is printed on standard
-// output as "[fall-trial] TIME state N plays RECORD", so that a trial script can time the reactions
-// against the monitor's ground truth. With --play RECORD it plays that keyframe chain once
-// --play-at seconds have passed since it joined (a fall record that brings the robot down), and
-// then leaves the robot to the watch; "--play A,B" plays A and then B. All other options are the agent's own (see --help).
+// output as "[fall-trial] TIME state N plays RECORD game GAMETIME" (TIME the server's clock), so that
+// a trial can time the reactions against the monitor's ground truth; every cycle in which the watch
+// suspects a fall, what it read, as "[fall-trial] TIME suspects N angles ...". With --play RECORD it
+// plays that keyframe chain once --play-at seconds have passed since it joined (a fall record that
+// brings the robot down), and then leaves the robot to the watch; "--play A,B" plays A and then B.
+//
+// With "--walk X Y DIR" (given once per place, field frame of the own side, metres and degrees) it
+// stands until the game is on and its game time has reached --walk-from seconds, then walks to
+// those places in turn, round and round, standing --pause seconds before each. It walks as the
+// player does (soccer::Player::goTo: the balance watch first, its reaction wins and empties the
+// walk's queue) and prints "[fall-trial] TIME walk I X Y DIR game GAMETIME" when a walk starts and
+// "[fall-trial] TIME arrived I game GAMETIME" (or "gave-up I" after --give-up seconds) when it ends.
+// All other options are the agent's own (see --help).
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +36,8 @@
 #include "core/ExceptionText.h"
 #include "core/action/Actions.h"
 #include "core/configuration/Configuration.h"
+#include "core/perception/GameState.h"
+#include "core/serversetting/TPlayMode.h"
 #include "core/worldmodel/WorldModel.h"
 #include "robot/humanoid/Humanoid.h"
 #include "soccer/TeamPlayer.h"
@@ -36,6 +48,11 @@
 
 namespace {
 
+/** A place to walk to and the direction to face there. */
+struct WalkGoal {
+    float x, y, direction;
+};
+
 struct TrialOptions {
     task::Direction dropSide = task::DIR_NULL;
     float dropAt = 5;
@@ -43,6 +60,14 @@ struct TrialOptions {
     /** Keyframe chains played one after another. */
     std::vector<std::string> play;
     float playAt = 5;
+    /** Places walked to in turn once the game is on; none: the robot only stands. */
+    std::vector<WalkGoal> walk;
+    /** Seconds of standing before each walk. */
+    float pause = 2;
+    /** A walk not done after this many seconds is given up. */
+    float giveUp = 40;
+    /** Game time before which it stands even in PlayOn. */
+    float walkFrom = 0;
 };
 
 class FallTrialPlayer : public soccer::TeamPlayer {
@@ -62,16 +87,17 @@ private:
         const float now = core::WorldModel::GetSingleton().newest().mTime.mNow;
         if (mJoinedAt < 0)
             mJoinedAt = now;
+        if (!mOptions.walk.empty())
+            return walkOrStand(now);
         if (mOptions.dropSide != task::DIR_NULL && !mDropped && now - mJoinedAt >= mOptions.dropAt) {
             mDropped = true;
             mTask.clear();
             mTask.append(boost::make_shared<task::Fall>(&mTask, mOptions.dropSide));
-            std::cout << "[fall-trial] " << now << " drop " << (mOptions.dropSide == task::DIR_LEFT ? "left" : "right")
-                      << std::endl;
+            std::cout << "[fall-trial] " << now << " drop "
+                      << (mOptions.dropSide == task::DIR_LEFT ? "left" : "right") << std::endl;
         }
         controller::FixedAngleTrace& keyframes = controller::FixedAngleTrace::GetSingleton();
-        if (mNextPlay < mOptions.play.size() && now >= mPlayUntil &&
-            now - mJoinedAt >= mOptions.playAt) {
+        if (mNextPlay < mOptions.play.size() && now >= mPlayUntil && now - mJoinedAt >= mOptions.playAt) {
             mPlaying = mOptions.play[mNextPlay++];
             mPlayUntil = now + keyframes.calTaskTime(mPlaying);
             std::cout << "[fall-trial] " << now << " play " << mPlaying << std::endl;
@@ -99,10 +125,49 @@ private:
                 return mTask.perform();
             }
         }
+        return standWatched();
+    }
+
+    /** Stands in "squat" unless the balance watch acts. */
+    boost::shared_ptr<action::Action> standWatched() {
         const boost::shared_ptr<action::Action> balance = mKeepBalance.perform();
         if (balance)
             return balance;
         return holdSquat();
+    }
+
+    /** Before the game is on, and for --pause seconds before each walk, it stands; otherwise it walks. */
+    boost::shared_ptr<action::Action> walkOrStand(float now) {
+        const perception::GameState& game = core::WorldModel::GetSingleton().newest().mGameState;
+        if (game.mPlayMode != serversetting::PlayOn || game.mGameTime < mOptions.walkFrom) {
+            mStandSince = -1;
+            return standWatched();
+        }
+        const WalkGoal& goal = mOptions.walk[mNextWalk % mOptions.walk.size()];
+        if (!mWalking) {
+            if (mStandSince < 0)
+                mStandSince = now;
+            if (now - mStandSince < mOptions.pause)
+                return standWatched();
+            mWalking = true;
+            mWalkStart = now;
+            std::cout << "[fall-trial] " << now << " walk " << mNextWalk << ' ' << goal.x << ' ' << goal.y
+                      << ' ' << goal.direction << " game " << game.mGameTime << std::endl;
+        }
+        const boost::shared_ptr<action::Action> act =
+            goTo(math::Vector2f(goal.x, goal.y), goal.direction, false, false);
+        // While the watch acts, goTo has emptied the walk's queue: that is no arrival.
+        const bool reacting = mKeepBalance.getSubTaskCount() > 0;
+        const bool arrived = !reacting && mTask.getSubTaskCount() == 0;
+        if (arrived || now - mWalkStart > mOptions.giveUp) {
+            std::cout << "[fall-trial] " << now << (arrived ? " arrived " : " gave-up ") << mNextWalk
+                      << " game " << game.mGameTime << std::endl;
+            mTask.clear();
+            mWalking = false;
+            mStandSince = now;
+            ++mNextWalk;
+        }
+        return act ? act : holdSquat();
     }
 
     void report() {
@@ -113,19 +178,30 @@ private:
             const core::WorldModel& wm = core::WorldModel::GetSingleton();
             std::cout << "[fall-trial] cycle " << wm.newest().mTime.mNow << " candidate "
                       << task::KeepBalance::mPossibleState << " state " << task::KeepBalance::mCurrentState
-                      << " plays " << plays << " left " << (first ? first->getRemainTime() : 0.0f) << " angles "
-                      << wm.mBodyAngles[0] << ' ' << wm.mBodyAngles[1] << " keyframe "
+                      << " plays " << plays << " left " << (first ? first->getRemainTime() : 0.0f)
+                      << " angles " << wm.mBodyAngles[0] << ' ' << wm.mBodyAngles[1] << " keyframe "
                       << controller::FixedAngleTrace::GetSingleton().mCurrentTaskName << " joints";
             for (const unsigned int id : mWatchedJoints)
                 std::cout << ' ' << wm.newest().mJointPerception.jointAng(id);
             std::cout << std::endl;
         }
+        if (task::KeepBalance::mPossibleState != task::KeepBalance::PS_BALANCED && !mVerbose) {
+            // What the watch reads while it suspects a fall, for judging its alarms afterwards.
+            const core::WorldModel& wm = core::WorldModel::GetSingleton();
+            const math::Vector3f gyro = wm.newestGyroRate();
+            std::cout << "[fall-trial] " << wm.newest().mTime.mNow << " suspects "
+                      << task::KeepBalance::mPossibleState << " angles " << wm.mBodyAngles[0] << ' '
+                      << wm.mBodyAngles[1] << " gyro " << gyro.x() << ' ' << gyro.y() << " acc "
+                      << wm.newestAcceleration().x() << ' ' << wm.newestAcceleration().y() << " vision "
+                      << (wm.newest().mVision ? 1 : 0) << std::endl;
+        }
         if (task::KeepBalance::mCurrentState == mReportedState && first == mReportedTask)
             return;
         mReportedState = task::KeepBalance::mCurrentState;
         mReportedTask = first;
-        std::cout << "[fall-trial] " << core::WorldModel::GetSingleton().newest().mTime.mNow << " state "
-                  << mReportedState << " plays " << plays << std::endl;
+        const core::WorldModel& wm = core::WorldModel::GetSingleton();
+        std::cout << "[fall-trial] " << wm.newest().mTime.mNow << " state " << mReportedState << " plays "
+                  << plays << " game " << wm.newest().mGameState.mGameTime << std::endl;
     }
 
     const TrialOptions mOptions;
@@ -146,8 +222,11 @@ private:
                 ids.push_back(static_cast<unsigned int>(humanoid->getJointSensorId(name)));
         return ids;
     }
-    task::KeepBalance mKeepBalance;
     float mJoinedAt = -1;
+    std::size_t mNextWalk = 0;
+    bool mWalking = false;
+    float mStandSince = -1;
+    float mWalkStart = 0;
     bool mDropped = false;
     float mHoldUntil = 0;
     float mPlayUntil = -1;
@@ -159,11 +238,38 @@ private:
     task::Task::ConstTaskPtr mReportedTask;
 };
 
+/** Reads the three numbers after args[i] (a --walk) into goal; false when they are not all numbers. */
+bool readWalkGoal(const std::vector<const char*>& args, std::size_t i, WalkGoal& goal) {
+    if (i + 3 >= args.size())
+        return false;
+    float values[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+        char* end = nullptr;
+        values[k] = std::strtof(args[i + 1 + k], &end);
+        if (end == args[i + 1 + k] || *end != '\0' || !std::isfinite(values[k]))
+            return false;
+    }
+    goal = WalkGoal{values[0], values[1], values[2]};
+    return true;
+}
+
 /** Takes the trial's own options out of argv; false with a message on a bad one. */
 bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
     for (std::size_t i = 1; i < args.size();) {
         const std::string name = args[i];
-        if (name != "--drop" && name != "--drop-at" && name != "--hold" && name != "--play" && name != "--play-at") {
+        if (name == "--walk") {
+            WalkGoal goal{};
+            if (!readWalkGoal(args, i, goal)) {
+                std::cerr << "[ERROR] --walk takes three numbers: X Y DIR" << std::endl;
+                return false;
+            }
+            options.walk.push_back(goal);
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 4);
+            continue;
+        }
+        if (name != "--drop" && name != "--drop-at" && name != "--hold" && name != "--play" &&
+            name != "--play-at" && name != "--pause" && name != "--give-up" && name != "--walk-from") {
             ++i;
             continue;
         }
@@ -192,9 +298,15 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
                 std::cerr << "[ERROR] " << name << " takes seconds" << std::endl;
                 return false;
             }
-            (name == "--drop-at" ? options.dropAt : name == "--hold" ? options.hold : options.playAt) = seconds;
+            (name == "--drop-at"     ? options.dropAt
+             : name == "--hold"      ? options.hold
+             : name == "--pause"     ? options.pause
+             : name == "--give-up"   ? options.giveUp
+             : name == "--walk-from" ? options.walkFrom
+                                     : options.playAt) = seconds;
         }
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     }
     return true;
 }

@@ -1,48 +1,163 @@
-// no-false-alarm: the trial agent stands for 5 minutes in "squat" with the balance watch running
-// every cycle. The watch must never queue a fall or get-up while the robot is up, and the robot must
-// stay up (ground truth) throughout. Walking joins this trial once it exists.
+// no-false-alarm: five minutes of the balance watch running every cycle while the trial agent first
+// stands in "squat" (the join, then the first minute of PlayOn) and then walks as the player walks
+// (the watch asked first every cycle) between random places of the own half, facing a random way at
+// each and standing a moment there: starts, stops, turns. Every reaction of the watch (a fallen or
+// falling posture confirmed, a fall or get-up played) is judged against the ground truth: one while
+// the robot is truly upright is a false alarm. True falls (the walk's) are counted apart, with the
+// reactions that answered them. Standing, the robot must not be down at all.
+#include <algorithm>
+#include <chrono>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "field/lib/FallTrialSupport.h"
 #include "field/lib/TrialRun.h"
+#include "field/lib/WatchReactions.h"
 
 namespace field {
 namespace {
 
-constexpr double kStandSeconds = 300.0;
+/** Game time of standing in PlayOn before the walks; the walks go on until kEndGameTime. */
+constexpr double kWalkFrom = 60.0;
+/** Just short of the half's end at 300 s, where the referee would stop the game. */
+constexpr double kEndGameTime = 299.0;
+/** More places than four minutes of walking reach; walked to in turn, round and round. */
+constexpr int kPlaces = 60;
+/** The game may lag behind the clock on a loaded machine, but not by this much. */
+constexpr std::chrono::seconds kWallLimit(400);
+/** Seconds of game time between two monitor messages. */
+constexpr double kMessageSeconds = 0.04;
+
+std::string number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+/** The agent's options: the walk's places (the same for the same run number) and its timing. */
+std::vector<std::string> walkOptions(int runIndex) {
+    std::mt19937 random(static_cast<unsigned>(2000 + runIndex));
+    std::uniform_real_distribution<double> x(-7, -1);
+    std::uniform_real_distribution<double> y(-4, 4);
+    std::uniform_real_distribution<double> direction(-180, 180);
+    std::vector<std::string> options{"--walk-from", number(kWalkFrom), "--pause", "1.5", "--give-up", "40"};
+    for (int i = 0; i < kPlaces; ++i)
+        options.insert(options.end(),
+                       {"--walk", number(x(random)), number(y(random)), number(direction(random))});
+    return options;
+}
+
+/** Game seconds spent walking, from the agent's "walk I ..." and "arrived I" / "gave-up I" lines. */
+double walkingSeconds(const std::vector<std::string>& lines, double endGameTime) {
+    double walking = 0;
+    bool walkingNow = false;
+    double since = 0;
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        std::string tag, kind, word;
+        double time = 0, game = 0;
+        words >> tag >> time >> kind;
+        if (kind != "walk" && kind != "arrived" && kind != "gave-up")
+            continue;
+        while (words >> word)
+            if (word == "game")
+                words >> game;
+        if (kind == "walk") {
+            since = game;
+            walkingNow = true;
+        } else if (walkingNow) {
+            walking += game - since;
+            walkingNow = false;
+        }
+    }
+    if (walkingNow)
+        walking += std::max(0.0, endGameTime - since);
+    return walking;
+}
+
+void body(TrialRun& run) {
+    MonitorClient& monitor = run.monitor();
+    monitor.startRecording();
+    const auto joinStart = std::chrono::steady_clock::now();
+    FallTrialPlayer player(run, QOR_FALL_TRIAL_BINARY, walkOptions(run.index()));
+    if (!player.waitStanding(20.0))
+        return;
+    const std::uint64_t standingFrom = monitor.latest().sequence;
+    const double joinSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - joinStart).count();
+    monitor.setPlayMode("PlayOn");
+    const auto playOn = std::chrono::steady_clock::now();
+    while (monitor.latest().gameTime < kEndGameTime) {
+        if (!run.checkAgentsRunning())
+            return;
+        if (std::chrono::steady_clock::now() - playOn > kWallLimit) {
+            run.result().fail("the game time stopped at " + number(monitor.latest().gameTime) + " s");
+            return;
+        }
+        run.sleep(1.0);
+    }
+
+    std::vector<TiltSample> truth;
+    double downStanding = 0, down = 0;
+    for (const GroundTruth& t : monitor.recording()) {
+        const RobotTruth* robot = t.robot(Side::Left, 1);
+        if (!robot)
+            continue;
+        truth.push_back({t.gameTime, tiltDegrees(*robot)});
+        if (t.sequence < standingFrom || isStanding(*robot))
+            continue;
+        down += kMessageSeconds;
+        if (t.gameTime < kWalkFrom)
+            downStanding += kMessageSeconds;
+    }
+    const std::vector<std::string> lines = player.reportLines();
+    std::vector<WatchReport> reports;
+    for (const std::string& line : lines)
+        if (const std::optional<WatchReport> report = parseWatchReport(line))
+            reports.push_back(*report);
+
+    RunResult& result = run.result();
+    int falseAlarms = 0, answered = 0;
+    for (const WatchEpisode& episode : judgeWatchEpisodes(reports, truth)) {
+        (episode.trueFall ? answered : falseAlarms) += 1;
+        result.note(std::string(episode.trueFall ? "true fall answered: " : "FALSE ALARM: ") +
+                    episode.reports.front().line + " (true tilt at most " + number(episode.maxTilt) +
+                    " deg)");
+    }
+    const double walking = walkingSeconds(lines, monitor.latest().gameTime);
+    const double standing = joinSeconds + monitor.latest().gameTime - walking;
+    int places = 0;
+    for (const std::string& line : lines)
+        places += line.find(" arrived ") != std::string::npos ? 1 : 0;
+    result.add("false alarms", falseAlarms);
+    result.add("true falls", countFalls(truth));
+    result.add("reactions to true falls", answered);
+    result.add("seconds down while standing", downStanding);
+    result.add("seconds down", down);
+    result.add("minutes walked", walking / 60);
+    result.add("minutes stood", standing / 60);
+    result.add("places reached", places);
+}
 
 TrialSpec makeSpec() {
     TrialSpec spec;
     spec.name = "no-false-alarm";
-    spec.summary = "5 minutes of standing with the balance watch: no fall reaction while the robot is up";
+    spec.summary =
+        "5 minutes of standing, then walking, with the balance watch: no fall reaction while the robot is up";
     spec.runs = 1;
     spec.needsOwnServer = true;
     spec.figures = {
-        FigureDef{"fall reactions", "", Better::Lower, 0, {Bar{Bar::Of::Worst, 0, true}}},
-        FigureDef{"seconds down", "s", Better::Lower, 1, {Bar{Bar::Of::Worst, 0, true}}},
+        FigureDef{"false alarms", "", Better::Lower, 0, {Bar{Bar::Of::Worst, 0, true}}},
+        FigureDef{"seconds down while standing", "s", Better::Lower, 1, {Bar{Bar::Of::Worst, 0, true}}},
+        FigureDef{"true falls", "", Better::Lower, 0, {}},
+        FigureDef{"reactions to true falls", "", Better::Lower, 0, {}},
+        FigureDef{"seconds down", "s", Better::Lower, 1, {}},
+        FigureDef{"minutes walked", "min", Better::Higher, 2, {}},
+        FigureDef{"minutes stood", "min", Better::Lower, 2, {}},
+        FigureDef{"places reached", "", Better::Higher, 0, {}},
     };
-    spec.body = [](TrialRun& run) {
-        FallTrialPlayer player(run, QOR_FALL_TRIAL_BINARY, {});
-        if (!player.waitStanding(20.0))
-            return;
-        double down = 0;
-        for (double t = 0; t < kStandSeconds; t += 0.2) {
-            const std::optional<RobotTruth> r = player.robot();
-            if (!r || !isStanding(*r))
-                down += 0.2;
-            run.sleep(0.2);
-        }
-        // Each change of what the watch plays is one report line; "plays -" is the watch idle.
-        int reactions = 0;
-        for (const std::string& line : player.reportLines())
-            if (line.find(" plays ") != std::string::npos && line.find(" plays -") == std::string::npos) {
-                ++reactions;
-                run.result().note(line);
-            }
-        run.result().add("fall reactions", reactions);
-        run.result().add("seconds down", down);
-    };
+    spec.body = body;
     return spec;
 }
 
