@@ -34,6 +34,18 @@ bool isUpright(const core::WorldModel& wm) {
            std::fabs(wm.mBodyAngles[1]) < KeepBalance::kUprightLean;
 }
 
+/** Whether the torso leans forward or backward by more than kFallingLean. */
+bool leansToFall(const core::WorldModel& wm) {
+    return std::fabs(wm.mBodyAngles[0]) > KeepBalance::kFallingLean;
+}
+
+/** Whether a falling candidate goes on without a test that names it this cycle. */
+bool goesOnFalling(const core::WorldModel& wm, int candidate) {
+    if (candidate == KeepBalance::PS_DIVING || candidate == KeepBalance::PS_LYING)
+        return leansToFall(wm);
+    return !isUpright(wm);
+}
+
 }  // namespace
 
 KeepBalance::KeepBalance() : Task(-1, nullptr) {}
@@ -49,15 +61,16 @@ void KeepBalance::updateState() {
         candidate = PS_DIVED;
     else if (wm.isLied())
         candidate = PS_LIED;
-    else if (wm.isDiving())
+    else if (wm.isDiving() && leansToFall(wm))
         candidate = PS_DIVING;
-    else if (wm.isLying())
+    else if (wm.isLying() && leansToFall(wm))
         candidate = PS_LYING;
     else if (mLastPossibleState == PS_LIED || mLastPossibleState == PS_DIVED || mLastPossibleState == PS_BALANCED)
         candidate = PS_BALANCED;
-    else if (isUpright(wm))
-        // A foot landing or a turn jolts the accelerometer for a cycle: with the torso upright
-        // that was no fall, and it must not go on as one into a controlled fall.
+    else if (!goesOnFalling(wm, mPossibleState))
+        // A foot landing or a turn jolts the accelerometer for a cycle, and a walking step sways
+        // the torso: with the torso upright that was no fall, and it must not go on as one into
+        // a controlled fall.
         candidate = PS_BALANCED;
     else
         // A fall goes on until the robot is seen lying: balance returns only from the ground.

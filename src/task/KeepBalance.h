@@ -46,6 +46,17 @@ public:
      * time a fall takes to be confirmed and reacted to.
      */
     static constexpr float kUprightLean = 20.0f;
+    /**
+     * Falling forward or backward (the world model's tests fire from a lean of 20 degrees) counts
+     * only while the torso leans more than this (degrees, fore/aft), and a fall that began so goes
+     * on only while it does. The walk leans the torso forward by up to about 17 degrees (monitor's
+     * ground truth), but the world model's estimate of that lean then reads up to 30 degrees
+     * (no-false-alarm trial, four runs of 4 minutes of walking: 34 falls forward confirmed while
+     * the torso was truly within 27 degrees of vertical, the estimate reading 26 to 30).
+     * A real fall passes 40 degrees within a few cycles, and lying on the front or back is caught
+     * by its own tests.
+     */
+    static constexpr float kFallingLean = 40.0f;
     /** Controlled falls in a row, for one falling posture, after which the watch turns to the get-up. */
     static constexpr int kMaxFallTries = 2;
 

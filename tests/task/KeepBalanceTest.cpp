@@ -108,6 +108,65 @@ TEST_F(KeepBalanceTest, AJoltWhileTheTorsoIsUprightIsNoFall) {
     }
 }
 
+TEST_F(KeepBalanceTest, AWalkingLeanIsNoFallForwardOrBackward) {
+    // A walk leans the torso forward by up to about 17 degrees, and the estimate of that lean reads
+    // up to 30 while the torso sways on: the falling tests fire, but the torso leans too little.
+    struct Case {
+        const char* name;
+        float a0;
+        float gx;
+    } cases[] = {
+        {"forward, turning forward", -30, -30},
+        {"forward, swaying both ways", -38, 0},
+        {"backward, turning backward", 30, 30},
+    };
+    for (const Case& c : cases) {
+        mWatch.reset();
+        for (int i = 0; i < 30; ++i) {
+            Body b;
+            b.a0 = c.a0;
+            b.gx = c.gx != 0 ? c.gx : (i % 2 ? 40.0f : -40.0f);
+            step(b);
+            EXPECT_FALSE(mWatch.perform()) << c.name;
+            EXPECT_EQ(KeepBalance::mPossibleState, KeepBalance::PS_BALANCED) << c.name << " cycle " << i;
+        }
+        EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_BALANCED) << c.name;
+    }
+}
+
+TEST_F(KeepBalanceTest, AFallForwardIsConfirmedOncePastTheFallingLeanAndEndsWhenItLeansLess) {
+    // Tipping over: the lean grows by 4 degrees a cycle from 20; the watch takes it from the first
+    // cycle past kFallingLean on and confirms it six cycles later.
+    int confirmedAt = -1;
+    float a0 = -20;
+    for (int i = 0; i < 15 && confirmedAt < 0; ++i, a0 -= 4) {
+        Body b;
+        b.a0 = a0;
+        b.gx = -200;
+        step(b);
+        KeepBalance::updateState();
+        EXPECT_EQ(KeepBalance::mPossibleState == KeepBalance::PS_DIVING, -a0 > KeepBalance::kFallingLean)
+            << "lean " << -a0;
+        if (KeepBalance::mCurrentState == KeepBalance::PS_DIVING)
+            confirmedAt = i;
+    }
+    // 20 + 4 * 6 = 44 is the first lean past 40, confirmed on the sixth cycle seen.
+    EXPECT_EQ(confirmedAt, 11);
+    // Bouncing on the ground, no test fires, the torso still leans far: still falling.
+    Body bounce;
+    bounce.a0 = -60;
+    bounce.gx = 50;
+    step(bounce);
+    KeepBalance::updateState();
+    EXPECT_EQ(KeepBalance::mPossibleState, KeepBalance::PS_DIVING);
+    // Caught by the legs at a lean a walk may show: the fall is over.
+    Body caught;
+    caught.a0 = -30;
+    step(caught);
+    KeepBalance::updateState();
+    EXPECT_EQ(KeepBalance::mPossibleState, KeepBalance::PS_BALANCED);
+}
+
 TEST_F(KeepBalanceTest, TwoUpdatesInOneCycleActAsOne) {
     for (int i = 0; i < 5; ++i) {
         step(falltest::lied());
