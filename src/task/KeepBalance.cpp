@@ -28,22 +28,15 @@ bool isFallingState(int state) {
            state == KeepBalance::PS_RIGHT_FALL;
 }
 
-/** Whether the torso stands within kUprightLean of vertical both ways. */
+/** Whether the torso stands within kFallingLean of vertical both ways. */
 bool isUpright(const core::WorldModel& wm) {
-    return std::fabs(wm.mBodyAngles[0]) < KeepBalance::kUprightLean &&
-           std::fabs(wm.mBodyAngles[1]) < KeepBalance::kUprightLean;
+    return std::fabs(wm.mBodyAngles[0]) < KeepBalance::kFallingLean &&
+           std::fabs(wm.mBodyAngles[1]) < KeepBalance::kFallingLean;
 }
 
-/** Whether the torso leans forward or backward by more than kFallingLean. */
+/** Whether the torso leans forward or backward by kFallingLean or more. */
 bool leansToFall(const core::WorldModel& wm) {
-    return std::fabs(wm.mBodyAngles[0]) > KeepBalance::kFallingLean;
-}
-
-/** Whether a falling candidate goes on without a test that names it this cycle. */
-bool goesOnFalling(const core::WorldModel& wm, int candidate) {
-    if (candidate == KeepBalance::PS_DIVING || candidate == KeepBalance::PS_LYING)
-        return leansToFall(wm);
-    return !isUpright(wm);
+    return std::fabs(wm.mBodyAngles[0]) >= KeepBalance::kFallingLean;
 }
 
 }  // namespace
@@ -67,7 +60,7 @@ void KeepBalance::updateState() {
         candidate = PS_LYING;
     else if (mLastPossibleState == PS_LIED || mLastPossibleState == PS_DIVED || mLastPossibleState == PS_BALANCED)
         candidate = PS_BALANCED;
-    else if (!goesOnFalling(wm, mPossibleState))
+    else if (isUpright(wm))
         // A foot landing or a turn jolts the accelerometer for a cycle, and a walking step sways
         // the torso: with the torso upright that was no fall, and it must not go on as one into
         // a controlled fall.

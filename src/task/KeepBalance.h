@@ -40,21 +40,16 @@ public:
     /** The same for lying on the back. */
     static constexpr float kLiedReactTime = 0.1f;
     /**
-     * A falling posture that no test names any more goes on only while the torso leans more than
-     * this (degrees, forward or sideways); upright, the watch is balanced again. Walking leans
-     * the torso up to about 19 degrees (skill trials' logs), a fall goes well past 20 within the
-     * time a fall takes to be confirmed and reacted to.
-     */
-    static constexpr float kUprightLean = 20.0f;
-    /**
+     * The lean (degrees, forward, backward or sideways) within which the torso counts as upright.
      * Falling forward or backward (the world model's tests fire from a lean of 20 degrees) counts
-     * only while the torso leans more than this (degrees, fore/aft), and a fall that began so goes
-     * on only while it does. The walk leans the torso forward by up to about 17 degrees (monitor's
-     * ground truth), but the world model's estimate of that lean then reads up to 30 degrees
-     * (no-false-alarm trial, four runs of 4 minutes of walking: 34 falls forward confirmed while
-     * the torso was truly within 27 degrees of vertical, the estimate reading 26 to 30).
-     * A real fall passes 40 degrees within a few cycles, and lying on the front or back is caught
-     * by its own tests.
+     * only from this lean on, and a falling posture that no test names any more goes on only while
+     * the torso leans this far: a foot landing jolts the accelerometer into a side fall's reading
+     * for a cycle, and with the torso upright that is no fall. The walk leans the torso by up to
+     * about 17 degrees (monitor's ground truth), but the world model's estimate of that lean then
+     * reads up to 30 degrees (no-false-alarm trial, four runs of 4 minutes of walking with a bound
+     * of 20: 34 falls forward confirmed while the torso was truly within 27 degrees of vertical,
+     * then one side fall after a jolt, the estimate reading 24). A real fall passes 40 degrees within
+     * a few cycles, and lying on the front, back or side is caught by its own tests.
      */
     static constexpr float kFallingLean = 40.0f;
     /** Controlled falls in a row, for one falling posture, after which the watch turns to the get-up. */

@@ -88,8 +88,8 @@ inline Body leftFall() { Body b; b.acc = math::Vector3f(9, 0, 0); return b; }
 inline Body rightFall() { Body b; b.acc = math::Vector3f(-9, 0, 0); return b; }
 inline Body dived() { Body b; b.a0 = -80; return b; }
 inline Body lied() { Body b; b.a0 = 80; return b; }
-inline Body diving() { Body b; b.a0 = -45; b.gx = -30; return b; }
-inline Body lying() { Body b; b.a0 = 45; b.gx = 30; return b; }
+inline Body diving() { Body b; b.a0 = -40; b.gx = -30; return b; }
+inline Body lying() { Body b; b.a0 = 40; b.gx = 30; return b; }
 inline Body balanced() { return Body(); }
 
 class FallStubTest : public testsupport::CurrentRobotTest<robot::humanoid::Nao> {

@@ -89,22 +89,28 @@ TEST_F(KeepBalanceTest, AFallPersistsUntilTheRobotIsSeenLyingAndOnlyThenBalanceR
 
 TEST_F(KeepBalanceTest, AJoltWhileTheTorsoIsUprightIsNoFall) {
     // A foot landing while walking: one cycle of a side fall's accelerometer reading, the torso
-    // upright before and after. The watch stays balanced and queues nothing.
-    for (const Body& jolt : {falltest::leftFall(), falltest::rightFall(), falltest::diving()}) {
-        mWatch.reset();
-        Body walking;
-        walking.a0 = -15;
-        walking.a1 = 5;
-        step(walking);
-        mWatch.perform();
-        step(jolt);
-        mWatch.perform();
-        for (int i = 0; i < 30; ++i) {
-            step(walking);
-            EXPECT_FALSE(mWatch.perform());
+    // upright before and after. The watch stays balanced and queues nothing. Upright includes the
+    // estimate of a walking lean, which reads up to 30 degrees either way.
+    Body walking;
+    walking.a0 = -15;
+    walking.a1 = 5;
+    Body swaying;
+    swaying.a0 = -24;
+    swaying.a1 = -21;
+    for (const Body& upright : {walking, swaying}) {
+        for (const Body& jolt : {falltest::leftFall(), falltest::rightFall(), falltest::diving()}) {
+            mWatch.reset();
+            step(upright);
+            mWatch.perform();
+            step(jolt);
+            mWatch.perform();
+            for (int i = 0; i < 30; ++i) {
+                step(upright);
+                EXPECT_FALSE(mWatch.perform());
+            }
+            EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_BALANCED) << "lean " << upright.a0;
+            EXPECT_EQ(mWatch.getSubTaskCount(), 0u);
         }
-        EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_BALANCED);
-        EXPECT_EQ(mWatch.getSubTaskCount(), 0u);
     }
 }
 
@@ -136,7 +142,7 @@ TEST_F(KeepBalanceTest, AWalkingLeanIsNoFallForwardOrBackward) {
 
 TEST_F(KeepBalanceTest, AFallForwardIsConfirmedOncePastTheFallingLeanAndEndsWhenItLeansLess) {
     // Tipping over: the lean grows by 4 degrees a cycle from 20; the watch takes it from the first
-    // cycle past kFallingLean on and confirms it six cycles later.
+    // cycle at kFallingLean on and confirms it on the sixth cycle it sees it.
     int confirmedAt = -1;
     float a0 = -20;
     for (int i = 0; i < 15 && confirmedAt < 0; ++i, a0 -= 4) {
@@ -145,13 +151,13 @@ TEST_F(KeepBalanceTest, AFallForwardIsConfirmedOncePastTheFallingLeanAndEndsWhen
         b.gx = -200;
         step(b);
         KeepBalance::updateState();
-        EXPECT_EQ(KeepBalance::mPossibleState == KeepBalance::PS_DIVING, -a0 > KeepBalance::kFallingLean)
+        EXPECT_EQ(KeepBalance::mPossibleState == KeepBalance::PS_DIVING, -a0 >= KeepBalance::kFallingLean)
             << "lean " << -a0;
         if (KeepBalance::mCurrentState == KeepBalance::PS_DIVING)
             confirmedAt = i;
     }
-    // 20 + 4 * 6 = 44 is the first lean past 40, confirmed on the sixth cycle seen.
-    EXPECT_EQ(confirmedAt, 11);
+    // 20 + 4 * 5 = 40 is the first lean that counts, confirmed on the sixth cycle seen.
+    EXPECT_EQ(confirmedAt, 10);
     // Bouncing on the ground, no test fires, the torso still leans far: still falling.
     Body bounce;
     bounce.a0 = -60;
