@@ -105,10 +105,12 @@ void body(TrialRun& run) {
         if (!robot)
             continue;
         truth.push_back({t.gameTime, tiltDegrees(*robot)});
-        if (t.sequence < standingFrom || isStanding(*robot))
+        if (t.sequence < standingFrom)
             continue;
-        down += kMessageSeconds;
-        if (t.gameTime < kWalkFrom)
+        // The walk carries the torso lower than the standing height: down while walking is lying.
+        if (!robot->isUp())
+            down += kMessageSeconds;
+        if (t.gameTime < kWalkFrom && !isStanding(*robot))
             downStanding += kMessageSeconds;
     }
     const std::vector<std::string> lines = player.reportLines();
@@ -134,7 +136,7 @@ void body(TrialRun& run) {
     result.add("true falls", countFalls(truth));
     result.add("reactions to true falls", answered);
     result.add("seconds down while standing", downStanding);
-    result.add("seconds down", down);
+    result.add("seconds lying", down);
     result.add("minutes walked", walking / 60);
     result.add("minutes stood", standing / 60);
     result.add("places reached", places);
@@ -152,7 +154,7 @@ TrialSpec makeSpec() {
         FigureDef{"seconds down while standing", "s", Better::Lower, 1, {Bar{Bar::Of::Worst, 0, true}}},
         FigureDef{"true falls", "", Better::Lower, 0, {}},
         FigureDef{"reactions to true falls", "", Better::Lower, 0, {}},
-        FigureDef{"seconds down", "s", Better::Lower, 1, {}},
+        FigureDef{"seconds lying", "s", Better::Lower, 1, {}},
         FigureDef{"minutes walked", "min", Better::Higher, 2, {}},
         FigureDef{"minutes stood", "min", Better::Lower, 2, {}},
         FigureDef{"places reached", "", Better::Higher, 0, {}},
