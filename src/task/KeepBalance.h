@@ -46,10 +46,12 @@ public:
      * the torso leans this far: a foot landing jolts the accelerometer into a side fall's reading
      * for a cycle, and with the torso upright that is no fall. The walk leans the torso by up to
      * about 17 degrees (monitor's ground truth), but the world model's estimate of that lean then
-     * reads up to 30 degrees (no-false-alarm trial, four runs of 4 minutes of walking with a bound
-     * of 20: 34 falls forward confirmed while the torso was truly within 27 degrees of vertical,
-     * then one side fall after a jolt, the estimate reading 24). A real fall passes 40 degrees within
-     * a few cycles, and lying on the front, back or side is caught by its own tests.
+     * reads up to 30 degrees. No-false-alarm trial, 4 minutes of walking a run: with 20 here, four
+     * runs confirmed 34 falls forward while the torso was truly within 27 degrees of vertical; with
+     * 40 for falling forward and backward only, one of three runs confirmed a side fall from a
+     * step's jolt while the estimate read a 24 degree lean; with 40 throughout, none in six runs,
+     * and the get-up and goalkeeper-drop trials pass 10 of 10 as before. A real fall passes 40
+     * degrees within a few cycles, and lying on the front, back or side is caught by its own tests.
      */
     static constexpr float kFallingLean = 40.0f;
     /** Controlled falls in a row, for one falling posture, after which the watch turns to the get-up. */
