@@ -44,8 +44,8 @@ const Vec3 kBall(-4, 0, 0.042);
 /**
  * The robot's support point behind the ball in its own frame: the shot's stance (its kick
  * parameter), 0.14 m behind and 0.05 m beside the ball. In the stance the torso stands right over
- * the point between the feet. (The soccer skill stops 0.03 m further back; from there the foot of
- * today's kick does not reach the ball, see data/nao.txt.)
+ * the point between the feet. (The soccer skill stops 0.03 m further back; the kick is tuned to
+ * meet the ball from there too, see data/nao.txt.)
  */
 constexpr double kBehind = 0.14;
 constexpr double kBeside = 0.05;
