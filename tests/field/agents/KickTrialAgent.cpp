@@ -1,5 +1,6 @@
 // qor-kick-trial: a trial agent for the kicks, not part of the shipped agent. It joins like the
-// player, beams, stands in "squat", and once the game is on kicks with task::Shoot at fixed game
+// player, beams, stands in "squat" (keeping its bodies awake, so that the trainer can move it),
+// and once the game is on kicks with task::Shoot at fixed game
 // times: kick k at --first + k x --period seconds, with the foot the k-th letter of --feet names
 // (R or L), toward a target --distance metres ahead of the ball along the direction the robot
 // faces plus the shot's own turn. The trainer puts robot and ball in place between the kicks. It
@@ -24,7 +25,9 @@
 
 #include "TrialAgentRun.h"
 #include "controller/FixedAngleTrace.h"
+#include "core/CurrentHumanoid.h"
 #include "core/ExceptionText.h"
+#include "core/action/JointAction.h"
 #include "core/action/Actions.h"
 #include "core/configuration/Configuration.h"
 #include "core/perception/GameState.h"
@@ -71,7 +74,7 @@ private:
         if (!mKick) {
             const bool playOn = wm.newest().mGameState.mPlayMode == serversetting::PlayOn;
             if (!playOn || mNext >= mOptions.feet.size() || gameTime < mOptions.first + mNext * mOptions.period)
-                return holdSquat();
+                return keepAwake(holdSquat());
             startKick(gameTime);
         }
         const boost::shared_ptr<action::Action> act = mTask.perform();
@@ -86,6 +89,25 @@ private:
             ++mNext;
         }
         return act ? act : holdSquat();
+    }
+
+    /**
+     * A robot that the trainer moves while it stands still stays hovering where it was put: its
+     * bodies rest, and only a joint that is driven wakes them. So while it waits for a kick, one
+     * arm joint is driven at a tiny speed, its sign alternating every cycle (it moves less than a
+     * tenth of a degree), and the moved robot lands in its stance at once.
+     */
+    boost::shared_ptr<action::Action> keepAwake(const boost::shared_ptr<action::Action>& act) {
+        auto* joints = dynamic_cast<action::JointAction*>(act.get());
+        if (!joints)
+            return act;
+        if (mWakeJoint < 0)
+            mWakeJoint = core::currentHumanoid() ? core::currentHumanoid()->getJointSensorId("raj3") : -1;
+        if (mWakeJoint >= 0) {
+            mWakeSign = -mWakeSign;
+            joints->mJointSpeeds[static_cast<unsigned>(mWakeJoint)] += mWakeSign * kWakeSpeed;
+        }
+        return act;
     }
 
     void startKick(float gameTime) {
@@ -104,7 +126,12 @@ private:
                   << std::endl;
     }
 
+    /** Radians per second. */
+    static constexpr float kWakeSpeed = 0.05f;
+
     TrialOptions mOptions;
+    int mWakeJoint = -1;
+    float mWakeSign = 1;
     const bool mVerbose = std::getenv("QOR_KICK_TRIAL_VERBOSE") != nullptr;
     std::size_t mNext = 0;
     boost::shared_ptr<task::Shoot> mKick;

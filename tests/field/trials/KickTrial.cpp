@@ -1,17 +1,15 @@
 // kick: the kick trial agent (qor-kick-trial) stands in PlayOn; before each kick the trainer puts
-// the ball at kBall and the robot at the shot's stance for a target 5 m straight ahead (its kick
+// the ball aside and the robot at the shot's stance for a target 5 m straight ahead (its kick
 // parameter: behind and beside the ball, facing 2 degrees off the kick direction toward the
-// kicking foot); the agent kicks at a fixed game time. Ten kicks with
-// each foot, alternating. Per kick the ball's travel and the direction of its travel against the
-// kick direction (+x) are read from the monitor once the ball has rolled out, and a fall is a torso
-// more than 60 degrees off vertical at any moment of the kick. Bars: mean travel per foot at least
-// 3 m (aim 5 m), median direction error at most 15 degrees, at most 1 fall in 10 kicks per foot.
-// Open fault of the set-up: in its runs the moved robot hovers where the trainer put it (the
-// monitor shows it there, a full scene too) until the ball is put next to it, then lands, springs
-// some 0.06 m forward and pushes the ball about 0.5 m ahead (each note gives the torso's distance
-// behind the ball at the kick), so those runs do not measure the kick. A hand driver making the
-// same moves (Python, monitor port) saw the robot land and spring within 0.3 s of the move, and so
-// placed it right; why the two differ is not found yet.
+// kicking foot), waits until the robot has landed and stands still, and then puts the ball where
+// the stance wants it for the robot as it stands; the agent kicks at a fixed game time. Ten kicks
+// with each foot, alternating. Per kick the ball's travel and the direction of its travel against
+// the kick direction (+x) are read from the monitor once the ball has rolled out, and a fall is a
+// torso more than 60 degrees off vertical at any moment of the kick. Bars: mean travel per foot at
+// least 3 m (aim 5 m), median direction error at most 15 degrees, at most 1 fall in 10 kicks per
+// foot. The ball goes down only once the robot stands: a moved robot first hovers (the agent keeps
+// it awake, see qor-kick-trial) and then tips forward onto its stance, which pushed a ball put
+// beside it at once some 0.5 m ahead.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -46,19 +44,29 @@ const Vec3 kBall(-4, 0, 0.042);
 /**
  * The robot's support point behind the ball in its own frame: the shot's stance (its kick
  * parameter), 0.14 m behind and 0.05 m beside the ball. In the stance the torso stands right over
- * the point between the feet. (The soccer skill stops 0.03 m further back; from there the foot of
- * today's kick does not reach the ball, see data/nao.txt.)
+ * the point between the feet. (The soccer skill stops 0.03 m further back; the kick is tuned to
+ * meet the ball from there too, see data/nao.txt.)
  */
 constexpr double kBehind = 0.14;
 constexpr double kBeside = 0.05;
 constexpr double kTurn = 2;
-/** The torso's height when standing in the stance, so that it lands without a drop. */
+/** The torso's height when standing in the stance: the moved robot lands without a drop. */
 constexpr double kTorsoHeight = 0.36;
-/** The torso is placed within this of its place, m, in at most kPlaceAttempts moves. */
-constexpr double kPlaceTolerance = 0.005;
-constexpr int kPlaceAttempts = 4;
-/** Monitor messages (40 ms each) for a moved robot to land. */
-constexpr int kPlaceSettleMessages = 8;
+/**
+ * The trainer sets the torso upright, so the moved robot stands on the heels of its stance (which
+ * leans 10 degrees forward) and tips forward as it lands: its torso settles about this far ahead
+ * of where it was put, m. Placing it this far back lands it near its place.
+ */
+constexpr double kLandingShift = 0.062;
+/** Where the ball waits while the robot lands: well away from it. */
+const Vec3 kBallAside(-4, 4, 0.042);
+/** A settled robot: torso below this height (it has landed), m, ... */
+constexpr double kLandedHeight = 0.355;
+/** ... and between two full scenes kSettleGap s apart, its torso moved less than kStill m and kStillTurn degrees. */
+constexpr double kStill = 0.002;
+constexpr double kStillTurn = 0.3;
+constexpr auto kSettleGap = std::chrono::milliseconds(200);
+constexpr int kSettleTries = 15;
 /** Under this travel the ball counts as missed: its direction is then counted as 180 degrees off. */
 constexpr double kMissed = 0.1;
 
@@ -86,45 +94,63 @@ std::string feet() {
     return s;
 }
 
-/** Where the torso goes for a kick with that foot, and the heading it faces. */
+/** Where the torso is put for a kick with that foot, and the heading it faces. */
 Vec3 torsoPlace(bool left, double& heading) {
     heading = left ? kTurn : -kTurn;
     const double h = heading * M_PI / 180;
     // Forward and left in the robot's own frame: behind the ball, on the supporting foot's side.
-    const double forward = -kBehind;
+    const double forward = -kBehind - kLandingShift;
     const double side = left ? -kBeside : kBeside;
     return Vec3(kBall.x() + forward * std::cos(h) - side * std::sin(h),
                 kBall.y() + forward * std::sin(h) + side * std::cos(h), kTorsoHeight);
 }
 
+/** The stance's ball position for the robot as it stands: kBehind ahead of its torso, kBeside to the kicking side. */
+Vec3 stanceBall(const RobotTruth& robot, bool left) {
+    const double h = robot.heading * M_PI / 180;
+    const double side = left ? kBeside : -kBeside;
+    return Vec3(robot.torso.x() + kBehind * std::cos(h) - side * std::sin(h),
+                robot.torso.y() + kBehind * std::sin(h) + side * std::cos(h), kBall.z());
+}
+
+/** The robot as a fresh full scene shows it; nothing when the monitor shows none. */
+std::optional<RobotTruth> robotNow(MonitorClient& monitor, int unum) {
+    monitor.send(TrainerCommands::requestFullState());
+    const std::optional<GroundTruth> truth = monitor.waitMessages(2, std::chrono::seconds(5));
+    if (!truth)
+        return std::nullopt;
+    const RobotTruth* robot = truth->robot(Side::Left, unum);
+    return robot ? std::optional<RobotTruth>(*robot) : std::nullopt;
+}
+
 /**
- * Puts the robot's torso at the place, facing the heading. The robot does not stay where the
- * server puts it (it springs forward as it lands), so the place is corrected by where the monitor
- * shows it settled until the torso is within kPlaceTolerance of it.
+ * Puts the robot in its stance for the kick: the ball aside first, then the robot at its place;
+ * waits until it has landed and stands still (ground truth), then puts the ball at the stance's
+ * ball position for the robot as it stands. Nothing when it does not settle.
  */
-void placeRobot(TrialRun& run, int unum, const Vec3& torso, double heading) {
+std::optional<Vec3> setUpKick(TrialRun& run, int unum, bool left) {
     MonitorClient& monitor = run.monitor();
-    Vec3 asked = torso;
-    for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
-        monitor.placeRobot(Side::Left, unum, asked, heading);
-        // After the move the scene differences stop showing the robot moving on (its pose is read
-        // as the one it was put in); a full scene shows where it has gone.
-        monitor.waitMessages(kPlaceSettleMessages, std::chrono::seconds(5));
-        monitor.send(TrainerCommands::requestFullState());
-        const std::optional<GroundTruth> settled = monitor.waitMessages(3, std::chrono::seconds(5));
-        if (!settled)
-            return;
-        const GroundTruth& truth = *settled;
-        const RobotTruth* robot = truth.robot(Side::Left, unum);
-        if (!robot)
-            return;
-        const double dx = torso.x() - robot->torso.x();
-        const double dy = torso.y() - robot->torso.y();
-        if (std::hypot(dx, dy) < kPlaceTolerance)
-            return;
-        asked = Vec3(asked.x() + dx, asked.y() + dy, asked.z());
+    monitor.placeBall(kBallAside, Vec3());
+    double heading = 0;
+    monitor.placeRobot(Side::Left, unum, torsoPlace(left, heading), heading);
+    std::optional<RobotTruth> last;
+    for (int attempt = 0; attempt < kSettleTries; ++attempt) {
+        run.sleep(std::chrono::duration<double>(kSettleGap).count());
+        const std::optional<RobotTruth> now = robotNow(monitor, unum);
+        if (!now)
+            return std::nullopt;
+        const bool still = last && now->isUp() && now->torso.z() < kLandedHeight &&
+                           planarDistance(now->torso, last->torso) < kStill &&
+                           std::fabs(now->heading - last->heading) < kStillTurn;
+        if (still) {
+            const Vec3 ball = stanceBall(*now, left);
+            monitor.placeBall(ball, Vec3());
+            return ball;
+        }
+        last = now;
     }
-    run.log("the robot could not be placed within " + text(kPlaceTolerance, 3) + " m");
+    run.log("the robot does not settle where it was put");
+    return std::nullopt;
 }
 
 /** Lines the agent has written, from its output file. */
@@ -192,10 +218,10 @@ void body(TrialRun& run) {
         }
         if (monitor.latest().playModeName != "PlayOn")
             monitor.setPlayMode("PlayOn");
-        double heading = 0;
-        const Vec3 torso = torsoPlace(kick.left, heading);
-        placeRobot(run, kicker.unum, torso, heading);
-        monitor.placeBall(kBall, Vec3());
+        if (!setUpKick(run, kicker.unum, kick.left)) {
+            run.result().fail("the robot is not in its stance for kick " + std::to_string(k));
+            break;
+        }
         const std::optional<GroundTruth> before =
             monitor.waitFor([&](const GroundTruth& t) { return t.gameTime >= kickAt - 0.1; }, std::chrono::seconds(10));
         if (!before || !before->hasBall) {
