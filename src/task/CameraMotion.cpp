@@ -1,11 +1,14 @@
 #include "task/CameraMotion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
+#include "core/CurrentHumanoid.h"
 #include "core/action/JointAction.h"
 #include "core/worldmodel/WorldModel.h"
+#include "lib/math/Angle.h"
 
 namespace task {
 namespace {
@@ -30,6 +33,48 @@ int CameraMotion::mLostBallCycles = 0;
 CameraMotion::CameraMotion(Task* parent) : Task(-1, parent) {}
 
 Task::ActionPtr CameraMotion::perform() {
+    const boost::shared_ptr<action::JointAction> action = chooseMode();
+    holdShortOfStops(*action);
+    return action;
+}
+
+float CameraMotion::speedShortOfStop(float angle, float speed, float low, float high) {
+    if (!std::isfinite(angle))
+        return speed;
+    if (speed > 0)
+        return std::clamp((high - kStopMargin - angle) / kCommandTime, 0.0f, speed);
+    if (speed < 0)
+        return std::clamp((low + kStopMargin - angle) / kCommandTime, speed, 0.0f);
+    return speed;
+}
+
+void CameraMotion::holdShortOfStops(action::JointAction& action) {
+    const robot::humanoid::Humanoid* humanoid = core::currentHumanoid();
+    if (!humanoid)
+        return;
+    core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const perception::JointPerception& joints = wm.newest().mJointPerception;
+    const auto& dofs = humanoid->getDOFs();
+    for (const unsigned int joint : {kPan, kTilt}) {
+        const auto dof = dofs.find(joint);
+        if (dof == dofs.end())
+            continue;
+        // The server keeps a joint's last speed while a command names it not; so do the repeats.
+        float& remembered = joint == kPan ? wm.mHeadPanSpeed : wm.mHeadTiltSpeed;
+        const auto entry = action.mJointSpeeds.find(joint);
+        const float speed = entry == action.mJointSpeeds.end()
+                                ? remembered
+                                : static_cast<float>(static_cast<double>(entry->second) * 180.0 / math::kPi);
+        const float held =
+            speedShortOfStop(joints.jointAng(joint), speed, dof->second.mLowStopDeg, dof->second.mHighStopDeg);
+        if (held == speed)
+            continue;
+        action.set4Search(joint, held);
+        remembered = held;
+    }
+}
+
+boost::shared_ptr<action::JointAction> CameraMotion::chooseMode() {
     core::WorldModel& wm = core::WorldModel::GetSingleton();
     const perception::Perception& newest = wm.newest();
     const perception::Vision* vision = newest.mVision.get();

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/action/JointAction.h"
+#include "robot/humanoid/Nao.h"
+#include "support/CurrentRobot.h"
 #include "support/MotionClock.h"
 #include "task/CameraMotion.h"
 
@@ -219,6 +221,55 @@ TEST_F(CameraMotionTest, FlagSearchLevelsTheHeadThenSweepsBetweenSeventyDegrees)
         EXPECT_FLOAT_EQ(wm.mHeadPanSpeed, c.expectPan) << c.what;
         EXPECT_FLOAT_EQ(wm.mHeadTiltSpeed, c.expectTilt) << c.what;
     }
+}
+
+TEST(CameraMotionStopsTest, SpeedsEndShortOfTheStopTheJointTurnsToward) {
+    // Stops at -120 and 120: a command lasts 0.06 s and ends 0.5 degrees short of the stop.
+    const struct {
+        const char* what;
+        float angle;
+        float speed;
+        float expected;
+    } cases[] = {
+        {"far from the stop", 0, 500, 500},
+        {"near the stop", 110, 500, 9.5f / 0.06f},
+        {"near the other stop", -118, -500, -1.5f / 0.06f},
+        {"at the margin", 119.5f, 50000, 0},
+        {"bounced beyond the stop", 120.48f, 500, 0},
+        {"at the stop, turning away", 120.48f, -500, -500},
+        {"holding still", 120, 0, 0},
+        {"no angle", NAN, 500, 500},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(CameraMotion::speedShortOfStop(c.angle, c.speed, -120, 120), c.expected, 0.01f) << c.what;
+}
+
+class CameraMotionNaoTest : public testsupport::CurrentRobotTest<robot::humanoid::Nao> {
+protected:
+    testsupport::MotionClock mClock;
+};
+
+TEST_F(CameraMotionNaoTest, TheCommandHoldsBothHeadJointsShortOfTheirStops) {
+    // The Nao's pan stops at +-120 degrees, its tilt at +-45. The ball sweep drives the pan at
+    // 50000 degrees per second and leaves the tilt as it was, turning down at 150: near both
+    // stops both slow, and the tilt gets an entry, so that its repeats slow as well.
+    core::WorldModel& wm = mClock.worldModel();
+    CameraMotion::mLostBallCycles = 100;
+    wm.mBallSearchDirection = true;
+    wm.mBallSearchTurnTime = 0;
+    wm.mHeadTiltSpeed = -150;
+    perception::Perception& p = mClock.at(20);
+    p.mVision = boost::make_shared<Vision>();
+    p.mJointPerception.mJoints[0].mAngle = 118.5f;
+    p.mJointPerception.mJoints[1].mAngle = -44.2f;
+    CameraMotion camera(nullptr);
+    const auto& speeds = dynamic_cast<const action::JointAction&>(*camera.perform()).mJointSpeeds;
+    ASSERT_EQ(speeds.count(0), 1u);
+    ASSERT_EQ(speeds.count(1), 1u);
+    EXPECT_NEAR(speeds.at(0) * 180.0 / M_PI, 1.0 / 0.06, 0.01);
+    EXPECT_NEAR(speeds.at(1) * 180.0 / M_PI, -0.3 / 0.06, 0.01);
+    EXPECT_NEAR(wm.mHeadPanSpeed, 1.0f / 0.06f, 0.01f);
+    EXPECT_NEAR(wm.mHeadTiltSpeed, -0.3f / 0.06f, 0.01f);
 }
 
 }  // namespace
