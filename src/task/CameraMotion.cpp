@@ -33,8 +33,11 @@ int CameraMotion::mLostBallCycles = 0;
 CameraMotion::CameraMotion(Task* parent) : Task(-1, parent) {}
 
 Task::ActionPtr CameraMotion::perform() {
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const float lastPan = wm.mHeadPanSpeed;
+    const float lastTilt = wm.mHeadTiltSpeed;
     const boost::shared_ptr<action::JointAction> action = chooseMode();
-    holdShortOfStops(*action);
+    holdShortOfStops(*action, lastPan, lastTilt);
     return action;
 }
 
@@ -48,7 +51,7 @@ float CameraMotion::speedShortOfStop(float angle, float speed, float low, float 
     return speed;
 }
 
-void CameraMotion::holdShortOfStops(action::JointAction& action) {
+void CameraMotion::holdShortOfStops(action::JointAction& action, float lastPanSpeed, float lastTiltSpeed) {
     const robot::humanoid::Humanoid* humanoid = core::currentHumanoid();
     if (!humanoid)
         return;
@@ -61,13 +64,21 @@ void CameraMotion::holdShortOfStops(action::JointAction& action) {
             continue;
         // The server keeps a joint's last speed while a command names it not; so do the repeats.
         float& remembered = joint == kPan ? wm.mHeadPanSpeed : wm.mHeadTiltSpeed;
+        // Where the joint stands when this command takes over: a cycle on at the speed sent last.
+        const float topSpeed =
+            static_cast<float>(static_cast<double>(dof->second.mJointMaxSpeed) * 180.0 / math::kPi);
+        float last = joint == kPan ? lastPanSpeed : lastTiltSpeed;
+        if (topSpeed > 0)
+            last = std::clamp(last, -topSpeed, topSpeed);
+        const float start = joints.jointAng(joint) + last * kCycle;
         const auto entry = action.mJointSpeeds.find(joint);
         const float speed = entry == action.mJointSpeeds.end()
                                 ? remembered
                                 : static_cast<float>(static_cast<double>(entry->second) * 180.0 / math::kPi);
         const float held =
-            speedShortOfStop(joints.jointAng(joint), speed, dof->second.mLowStopDeg, dof->second.mHighStopDeg);
-        if (held == speed)
+            speedShortOfStop(start, speed, dof->second.mLowStopDeg, dof->second.mHighStopDeg);
+        // At the top speed or beyond the server turns the joint alike: the mode's speed stands.
+        if (held == speed || (topSpeed > 0 && std::fabs(held) >= topSpeed))
             continue;
         action.set4Search(joint, held);
         remembered = held;

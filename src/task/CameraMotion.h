@@ -45,13 +45,20 @@ public:
      * in the two cycles up to the next one.
      */
     static constexpr float kCommandTime = 0.06f;
+    /**
+     * One cycle, s. A command takes effect a cycle after the perception it answers: the joint
+     * first turns for one more cycle at the speed sent before (localise-looking: the tilt went on
+     * at 7 degrees a cycle for one cycle after a slower command, and ended 2.4 degrees beyond its
+     * stop).
+     */
+    static constexpr float kCycle = 0.02f;
 
     explicit CameraMotion(Task* parent);
 
     /**
      * The cycle's head command: a joint action with the head speeds set, never null. Each head
      * joint's speed, also one the mode leaves as it was, is held short of its stop
-     * (holdShortOfStops).
+     * (holdShortOfStops, the world model's head speeds before this cycle being those sent last).
      */
     ActionPtr perform() override;
 
@@ -73,12 +80,14 @@ public:
 
     /**
      * Holds the speeds of the pan and tilt joints in action, and the world model's head speeds
-     * with them, short of the joints' stops in the current robot model (speedShortOfStop), at the
-     * newest perceived joint angles. A joint without an entry keeps turning at the world model's
-     * last speed for it, and gets an entry when that has to change. Nothing changes without a
-     * robot model.
+     * with them, short of the joints' stops in the current robot model (speedShortOfStop). Each
+     * joint starts from its newest perceived angle turned on for kCycle at the speed sent last
+     * (lastPanSpeed, lastTiltSpeed, degrees per second, as far as the joint's top speed allows).
+     * A joint without an entry keeps turning at the world model's speed for it, and gets an entry
+     * when that has to change. A speed held to no less than the joint's top speed stands as the
+     * mode chose it (the server caps both alike). Nothing changes without a robot model.
      */
-    static void holdShortOfStops(action::JointAction& action);
+    static void holdShortOfStops(action::JointAction& action, float lastPanSpeed, float lastTiltSpeed);
 
     /**
      * 0 in a cycle that sees the ball and two landmarks, counting the cycles without the ball

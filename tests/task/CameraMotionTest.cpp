@@ -250,26 +250,46 @@ protected:
 };
 
 TEST_F(CameraMotionNaoTest, TheCommandHoldsBothHeadJointsShortOfTheirStops) {
-    // The Nao's pan stops at +-120 degrees, its tilt at +-45. The ball sweep drives the pan at
-    // 50000 degrees per second and leaves the tilt as it was, turning down at 150: near both
-    // stops both slow, and the tilt gets an entry, so that its repeats slow as well.
-    core::WorldModel& wm = mClock.worldModel();
-    CameraMotion::mLostBallCycles = 100;
-    wm.mBallSearchDirection = true;
-    wm.mBallSearchTurnTime = 0;
-    wm.mHeadTiltSpeed = -150;
-    perception::Perception& p = mClock.at(20);
-    p.mVision = boost::make_shared<Vision>();
-    p.mJointPerception.mJoints[0].mAngle = 118.5f;
-    p.mJointPerception.mJoints[1].mAngle = -44.2f;
-    CameraMotion camera(nullptr);
-    const auto& speeds = dynamic_cast<const action::JointAction&>(*camera.perform()).mJointSpeeds;
-    ASSERT_EQ(speeds.count(0), 1u);
-    ASSERT_EQ(speeds.count(1), 1u);
-    EXPECT_NEAR(speeds.at(0) * 180.0 / M_PI, 1.0 / 0.06, 0.01);
-    EXPECT_NEAR(speeds.at(1) * 180.0 / M_PI, -0.3 / 0.06, 0.01);
-    EXPECT_NEAR(wm.mHeadPanSpeed, 1.0f / 0.06f, 0.01f);
-    EXPECT_NEAR(wm.mHeadTiltSpeed, -0.3f / 0.06f, 0.01f);
+    // The Nao's pan stops at +-120 degrees, its tilt at +-45, and neither turns faster than 351.77
+    // degrees per second. The ball sweep drives the pan at 50000 degrees per second and leaves the
+    // tilt as it was, turning down at 150. Each joint turns on for a cycle at the speed sent last,
+    // then for 0.06 s at the new one, which ends 0.5 degrees short of the stop.
+    const struct {
+        const char* what;
+        float pan, tilt;          // perceived, degrees
+        float lastPan, lastTilt;  // sent last, degrees per second
+        float expectPan, expectTilt;
+    } cases[] = {
+        {"both far from their stops", 0, 0, 0, -150, 50000, -150},
+        {"both near, from rest", 118.5f, -40, 0, 0, 1.0f / 0.06f, 0},
+        {"both near, turning at speed", 110, -40, 50000, -150, (9.5f - 7.0354f) / 0.06f, -1.5f / 0.06f},
+        {"the tilt reaches its margin in the cycle before", 0, -42, 0, -150, 50000, 0},
+    };
+    for (const auto& c : cases) {
+        core::WorldModel& wm = mClock.worldModel();
+        CameraMotion::mLostBallCycles = 100;
+        wm.mBallSearchDirection = true;
+        wm.mBallSearchTurnTime = 0;
+        wm.mHeadPanSpeed = c.lastPan;
+        wm.mHeadTiltSpeed = c.lastTilt;
+        perception::Perception& p = mClock.at(20);
+        p.mVision = boost::make_shared<Vision>();
+        p.mJointPerception.mJoints[0].mAngle = c.pan;
+        p.mJointPerception.mJoints[1].mAngle = c.tilt;
+        CameraMotion camera(nullptr);
+        const auto& speeds = dynamic_cast<const action::JointAction&>(*camera.perform()).mJointSpeeds;
+        ASSERT_EQ(speeds.count(0), 1u) << c.what;
+        EXPECT_NEAR(speeds.at(0) * 180.0 / M_PI, c.expectPan, 0.05) << c.what;
+        EXPECT_NEAR(wm.mHeadPanSpeed, c.expectPan, 0.05f) << c.what;
+        // The tilt gets an entry only where it has to change; its repeats follow the world model.
+        if (c.expectTilt != c.lastTilt) {
+            ASSERT_EQ(speeds.count(1), 1u) << c.what;
+            EXPECT_NEAR(speeds.at(1) * 180.0 / M_PI, c.expectTilt, 0.05) << c.what;
+        } else {
+            EXPECT_EQ(speeds.count(1), 0u) << c.what;
+        }
+        EXPECT_NEAR(wm.mHeadTiltSpeed, c.expectTilt, 0.05f) << c.what;
+    }
 }
 
 }  // namespace
