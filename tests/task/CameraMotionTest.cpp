@@ -277,7 +277,8 @@ TEST_F(CameraMotionNaoTest, TheCommandHoldsBothHeadJointsShortOfTheirStops) {
         p.mJointPerception.mJoints[0].mAngle = c.pan;
         p.mJointPerception.mJoints[1].mAngle = c.tilt;
         CameraMotion camera(nullptr);
-        const auto& speeds = dynamic_cast<const action::JointAction&>(*camera.perform()).mJointSpeeds;
+        const task::Task::ActionPtr command = camera.perform();
+        const auto& speeds = dynamic_cast<const action::JointAction&>(*command).mJointSpeeds;
         ASSERT_EQ(speeds.count(0), 1u) << c.what;
         EXPECT_NEAR(speeds.at(0) * 180.0 / M_PI, c.expectPan, 0.05) << c.what;
         EXPECT_NEAR(wm.mHeadPanSpeed, c.expectPan, 0.05f) << c.what;
