@@ -1,11 +1,14 @@
 #include "task/CameraMotion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
+#include "core/CurrentHumanoid.h"
 #include "core/action/JointAction.h"
 #include "core/worldmodel/WorldModel.h"
+#include "lib/math/Angle.h"
 
 namespace task {
 namespace {
@@ -30,6 +33,59 @@ int CameraMotion::mLostBallCycles = 0;
 CameraMotion::CameraMotion(Task* parent) : Task(-1, parent) {}
 
 Task::ActionPtr CameraMotion::perform() {
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const float lastPan = wm.mHeadPanSpeed;
+    const float lastTilt = wm.mHeadTiltSpeed;
+    const boost::shared_ptr<action::JointAction> action = chooseMode();
+    holdShortOfStops(*action, lastPan, lastTilt);
+    return action;
+}
+
+float CameraMotion::speedShortOfStop(float angle, float speed, float low, float high) {
+    if (!std::isfinite(angle))
+        return speed;
+    if (speed > 0)
+        return std::clamp((high - kStopMargin - angle) / kCommandTime, 0.0f, speed);
+    if (speed < 0)
+        return std::clamp((low + kStopMargin - angle) / kCommandTime, speed, 0.0f);
+    return speed;
+}
+
+void CameraMotion::holdShortOfStops(action::JointAction& action, float lastPanSpeed, float lastTiltSpeed) {
+    const robot::humanoid::Humanoid* humanoid = core::currentHumanoid();
+    if (!humanoid)
+        return;
+    core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const perception::JointPerception& joints = wm.newest().mJointPerception;
+    const auto& dofs = humanoid->getDOFs();
+    for (const unsigned int joint : {kPan, kTilt}) {
+        const auto dof = dofs.find(joint);
+        if (dof == dofs.end())
+            continue;
+        // The server keeps a joint's last speed while a command names it not; so do the repeats.
+        float& remembered = joint == kPan ? wm.mHeadPanSpeed : wm.mHeadTiltSpeed;
+        // Where the joint stands when this command takes over: a cycle on at the speed sent last.
+        const float topSpeed =
+            static_cast<float>(static_cast<double>(dof->second.mJointMaxSpeed) * 180.0 / math::kPi);
+        float last = joint == kPan ? lastPanSpeed : lastTiltSpeed;
+        if (topSpeed > 0)
+            last = std::clamp(last, -topSpeed, topSpeed);
+        const float start = joints.jointAng(joint) + last * kCycle;
+        const auto entry = action.mJointSpeeds.find(joint);
+        const float speed = entry == action.mJointSpeeds.end()
+                                ? remembered
+                                : static_cast<float>(static_cast<double>(entry->second) * 180.0 / math::kPi);
+        const float held =
+            speedShortOfStop(start, speed, dof->second.mLowStopDeg, dof->second.mHighStopDeg);
+        // At the top speed or beyond the server turns the joint alike: the mode's speed stands.
+        if (held == speed || (topSpeed > 0 && std::fabs(held) >= topSpeed))
+            continue;
+        action.set4Search(joint, held);
+        remembered = held;
+    }
+}
+
+boost::shared_ptr<action::JointAction> CameraMotion::chooseMode() {
     core::WorldModel& wm = core::WorldModel::GetSingleton();
     const perception::Perception& newest = wm.newest();
     const perception::Vision* vision = newest.mVision.get();

@@ -31,10 +31,43 @@ public:
      */
     static constexpr float kBallSweepSpeed = 50000;
 
+    /**
+     * How close to its stop a head joint is driven, degrees. A joint driven into its stop at speed
+     * does not rest there: it bounces off by a cycle's travel every cycle (its angle reading 7
+     * degrees apart from one cycle to the next), and the head then stands up to 2.5 degrees off
+     * where its joint angles put it (localise-looking: camera heading errors of 2.0 to 2.4
+     * degrees with a head joint at its stop, below 1 elsewhere). The ball sweep reverses
+     * beyond 119 degrees, within this of the pan's stop at 120.
+     */
+    static constexpr float kStopMargin = 0.5f;
+    /**
+     * The time a head command lasts, s: the player sends it in a cycle with vision and repeats it
+     * in the two cycles up to the next one.
+     */
+    static constexpr float kCommandTime = 0.06f;
+    /**
+     * One cycle, s. A command takes effect a cycle after the perception it answers: the joint
+     * first turns for one more cycle at the speed sent before (localise-looking: the tilt went on
+     * at 7 degrees a cycle for one cycle after a slower command, and ended 2.4 degrees beyond its
+     * stop).
+     */
+    static constexpr float kCycle = 0.02f;
+
     explicit CameraMotion(Task* parent);
 
-    /** The cycle's head command: a joint action with the head speeds set, never null. */
+    /**
+     * The cycle's head command: a joint action with the head speeds set, never null. Each head
+     * joint's speed, also one the mode leaves as it was, is held short of its stop
+     * (holdShortOfStops, the world model's head speeds before this cycle being those sent last).
+     */
     ActionPtr perform() override;
+
+    /**
+     * speed (degrees per second) of a joint at angle (degrees) with stops low and high, held so
+     * that kCommandTime at it ends kStopMargin short of the stop it turns toward; 0 when the
+     * joint stands there or beyond. An angle that is no number leaves speed as it is.
+     */
+    static float speedShortOfStop(float angle, float speed, float low, float high);
 
     /** Turn at 500 degrees per second toward the side of the last ball reading, pan and tilt. */
     boost::shared_ptr<action::JointAction> searchBallAfterGreat();
@@ -46,10 +79,25 @@ public:
     boost::shared_ptr<action::JointAction> searchFlags();
 
     /**
+     * Holds the speeds of the pan and tilt joints in action, and the world model's head speeds
+     * with them, short of the joints' stops in the current robot model (speedShortOfStop). Each
+     * joint starts from its newest perceived angle turned on for kCycle at the speed sent last
+     * (lastPanSpeed, lastTiltSpeed, degrees per second, as far as the joint's top speed allows).
+     * A joint without an entry keeps turning at the world model's speed for it, and gets an entry
+     * when that has to change. A speed held to no less than the joint's top speed stands as the
+     * mode chose it (the server caps both alike). Nothing changes without a robot model.
+     */
+    static void holdShortOfStops(action::JointAction& action, float lastPanSpeed, float lastTiltSpeed);
+
+    /**
      * 0 in a cycle that sees the ball and two landmarks, counting the cycles without the ball
      * after that up to 10; 100 otherwise.
      */
     static int mLostBallCycles;
+
+private:
+    /** The mode the newest perception calls for, performed. */
+    boost::shared_ptr<action::JointAction> chooseMode();
 };
 
 }  // namespace task

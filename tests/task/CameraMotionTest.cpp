@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/action/JointAction.h"
+#include "robot/humanoid/Nao.h"
+#include "support/CurrentRobot.h"
 #include "support/MotionClock.h"
 #include "task/CameraMotion.h"
 
@@ -218,6 +220,76 @@ TEST_F(CameraMotionTest, FlagSearchLevelsTheHeadThenSweepsBetweenSeventyDegrees)
         EXPECT_EQ(wm.mFlagSearchDirection, c.directionAfter) << c.what;
         EXPECT_FLOAT_EQ(wm.mHeadPanSpeed, c.expectPan) << c.what;
         EXPECT_FLOAT_EQ(wm.mHeadTiltSpeed, c.expectTilt) << c.what;
+    }
+}
+
+TEST(CameraMotionStopsTest, SpeedsEndShortOfTheStopTheJointTurnsToward) {
+    // Stops at -120 and 120: a command lasts 0.06 s and ends 0.5 degrees short of the stop.
+    const struct {
+        const char* what;
+        float angle;
+        float speed;
+        float expected;
+    } cases[] = {
+        {"far from the stop", 0, 500, 500},
+        {"near the stop", 110, 500, 9.5f / 0.06f},
+        {"near the other stop", -118, -500, -1.5f / 0.06f},
+        {"at the margin", 119.5f, 50000, 0},
+        {"bounced beyond the stop", 120.48f, 500, 0},
+        {"at the stop, turning away", 120.48f, -500, -500},
+        {"holding still", 120, 0, 0},
+        {"no angle", NAN, 500, 500},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(CameraMotion::speedShortOfStop(c.angle, c.speed, -120, 120), c.expected, 0.01f) << c.what;
+}
+
+class CameraMotionNaoTest : public testsupport::CurrentRobotTest<robot::humanoid::Nao> {
+protected:
+    testsupport::MotionClock mClock;
+};
+
+TEST_F(CameraMotionNaoTest, TheCommandHoldsBothHeadJointsShortOfTheirStops) {
+    // The Nao's pan stops at +-120 degrees, its tilt at +-45, and neither turns faster than 351.77
+    // degrees per second. The ball sweep drives the pan at 50000 degrees per second and leaves the
+    // tilt as it was, turning down at 150. Each joint turns on for a cycle at the speed sent last,
+    // then for 0.06 s at the new one, which ends 0.5 degrees short of the stop.
+    const struct {
+        const char* what;
+        float pan, tilt;          // perceived, degrees
+        float lastPan, lastTilt;  // sent last, degrees per second
+        float expectPan, expectTilt;
+    } cases[] = {
+        {"both far from their stops", 0, 0, 0, -150, 50000, -150},
+        {"both near, from rest", 118.5f, -40, 0, 0, 1.0f / 0.06f, 0},
+        {"both near, turning at speed", 110, -40, 50000, -150, (9.5f - 7.0354f) / 0.06f, -1.5f / 0.06f},
+        {"the tilt reaches its margin in the cycle before", 0, -42, 0, -150, 50000, 0},
+    };
+    for (const auto& c : cases) {
+        core::WorldModel& wm = mClock.worldModel();
+        CameraMotion::mLostBallCycles = 100;
+        wm.mBallSearchDirection = true;
+        wm.mBallSearchTurnTime = 0;
+        wm.mHeadPanSpeed = c.lastPan;
+        wm.mHeadTiltSpeed = c.lastTilt;
+        perception::Perception& p = mClock.at(20);
+        p.mVision = boost::make_shared<Vision>();
+        p.mJointPerception.mJoints[0].mAngle = c.pan;
+        p.mJointPerception.mJoints[1].mAngle = c.tilt;
+        CameraMotion camera(nullptr);
+        const task::Task::ActionPtr command = camera.perform();
+        const auto& speeds = dynamic_cast<const action::JointAction&>(*command).mJointSpeeds;
+        ASSERT_EQ(speeds.count(0), 1u) << c.what;
+        EXPECT_NEAR(speeds.at(0) * 180.0 / M_PI, c.expectPan, 0.05) << c.what;
+        EXPECT_NEAR(wm.mHeadPanSpeed, c.expectPan, 0.05f) << c.what;
+        // The tilt gets an entry only where it has to change; its repeats follow the world model.
+        if (c.expectTilt != c.lastTilt) {
+            ASSERT_EQ(speeds.count(1), 1u) << c.what;
+            EXPECT_NEAR(speeds.at(1) * 180.0 / M_PI, c.expectTilt, 0.05) << c.what;
+        } else {
+            EXPECT_EQ(speeds.count(1), 0u) << c.what;
+        }
+        EXPECT_NEAR(wm.mHeadTiltSpeed, c.expectTilt, 0.05f) << c.what;
     }
 }
 

@@ -29,7 +29,8 @@ float angleBetween(const math::Vector3f& a, const math::Vector3f& b) {
 std::optional<SelfLocalization::BodyCamera> CameraFromBody::find(const Humanoid& humanoid,
                                                                  const Humanoid::MatrixMap& bodyFrame,
                                                                  Humanoid::ESkeleton support, const Vector3f& force,
-                                                                 const std::optional<Vector3f>& acc) {
+                                                                 const std::optional<Vector3f>& acc,
+                                                                 bool settled) {
     if (support != Humanoid::LFOOT && support != Humanoid::RFOOT)
         return std::nullopt;
     // The sensor's frame is the foot's: its z axis is the sole's normal.
@@ -53,7 +54,7 @@ std::optional<SelfLocalization::BodyCamera> CameraFromBody::find(const Humanoid&
         const float footTilt = angleBetween(up, foot->zAxis());
         if (footTilt > kMaxFootTilt)
             return std::nullopt;
-        if (footTilt > kFlatFootTilt) {
+        if (footTilt > kFlatFootTilt && settled) {
             const float pitch = static_cast<float>(std::asin(std::clamp(-up.x(), -1.0f, 1.0f)) * 180.0 / math::kPi);
             const float roll = math::atan2Deg(up.y(), up.z());
             level = TransMatrixf::rotY(pitch) * TransMatrixf::rotX(roll);

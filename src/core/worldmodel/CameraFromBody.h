@@ -17,7 +17,10 @@ namespace core {
  *
  * The torso's tilt comes from the bearing foot lying flat on the ground, which holds through a
  * walk's accelerations. Only when the robot is at rest (the accelerometer reads gravity alone) and
- * gravity says that foot is tipped does the accelerometer's tilt count instead.
+ * has settled (the caller's word: the gyro has read no turn for a while), and gravity says that
+ * foot is tipped, does the accelerometer's tilt count instead. A robot that rocks on the edges of
+ * its soles (landing after the trainer put it down) reads close to gravity's magnitude, but
+ * tilted by the rocking's own acceleration: 28 degrees where the torso leaned 14.
  */
 class CameraFromBody {
 public:
@@ -44,13 +47,14 @@ public:
      * The camera (the HEAD bone) by the body. bodyFrame holds every bone's transform with the
      * torso at the origin, unturned (forward kinematics from BODY at the identity); support is
      * LFOOT or RFOOT, the foot that presses hardest, with force its reading in the sensor's frame;
-     * acc is the torso's accelerometer reading, if any. Nothing when that foot bears no weight, is
-     * not in bodyFrame, or stands tipped too far.
+     * acc is the torso's accelerometer reading, if any; settled says the body has been at rest for
+     * a while, so that a tipped reading of acc is the torso's tilt rather than its acceleration.
+     * Nothing when that foot bears no weight, is not in bodyFrame, or stands tipped too far.
      */
     static std::optional<SelfLocalization::BodyCamera> find(const Humanoid& humanoid,
                                                            const Humanoid::MatrixMap& bodyFrame,
                                                            Humanoid::ESkeleton support, const Vector3f& force,
-                                                           const std::optional<Vector3f>& acc);
+                                                           const std::optional<Vector3f>& acc, bool settled);
 };
 
 }  // namespace core

@@ -447,7 +447,12 @@ SelfLocalization::Vector3f SelfLocalization::refineAtHeight(const Vision& vision
             break;
     }
     const Vector3f refined(static_cast<float>(x), static_cast<float>(y), height);
-    if (!math::isFinite(refined) || std::hypot(refined.x() - start.x(), refined.y() - start.y()) > kMaxRefinement)
+    if (!math::isFinite(refined))
+        return start;
+    // So long a way is a divergence, or a start that three flags far away on one line put that
+    // far off (1.15 m, seen): the better fit of every flag's distance decides.
+    if (std::hypot(refined.x() - start.x(), refined.y() - start.y()) > kMaxRefinement &&
+        !(calcLogLikelihood(vision, refined) > calcLogLikelihood(vision, Vector3f(start.x(), start.y(), height))))
         return start;
     return refined;
 }

@@ -189,8 +189,10 @@ public:
      * best (least squares, each flag weighted by its noise, which grows with the distance),
      * found from start by Gauss-Newton steps. The trilateration solves the height along with x
      * and y, and where the flags are badly placed for the height (three on one goal line) its
-     * error of decimetres moves x by as much as 0.15 m; the body's height removes it. start when
-     * the flags do not fix x and y, or the steps lead more than kMaxRefinement away.
+     * error of decimetres moves x by as much as 0.15 m (three flags of the far goal line 16 m
+     * away: by more than a metre); the body's height removes it. start when the flags do not fix
+     * x and y, or the steps lead more than kMaxRefinement away to a place that fits the flags'
+     * distances no better than start at that height.
      */
     static Vector3f refineAtHeight(const Vision& vision, const Vector3f& start, float height);
     /**
@@ -205,7 +207,7 @@ public:
     static std::optional<float> yawFromBearings(const Vision& vision, const Vector3f& pos,
                                                 const Matrix3f& levelRotation);
 
-    /** How far refineAtHeight may move a fix, m. */
+    /** How far refineAtHeight moves a fix without comparing the fits, m. */
     static constexpr float kMaxRefinement = 1.0f;
 
     /**

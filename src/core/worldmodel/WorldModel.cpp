@@ -140,6 +140,7 @@ void WorldModel::restartHistory() {
     mLastVisionTime = 0;
     mStillPoints.reset();
     mLastHeadRotation.reset();
+    mQuietPerceptions = 0;
 }
 
 float WorldModel::getAverageStepTime() const {

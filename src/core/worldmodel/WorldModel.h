@@ -86,6 +86,15 @@ public:
      * centre (on the pan axis, 5 mm from the tilt axis) by less.
      */
     static constexpr float kStillDrift = 0.001f;
+    /**
+     * The body counts as settled, so that the accelerometer tells where up is, once its gyro rates
+     * have stayed below kStillTurnRate and the accelerometer near gravity for this many
+     * perceptions in a row (0.1 s). A robot that lands after the trainer put it down rocks on the
+     * edges of its soles; as the rocking turns back the gyro passes through zero for a cycle or two
+     * while the accelerometer still reads the rocking's acceleration (localise-moved: 28 degrees of
+     * tilt read where the torso leaned 14, which the balance watch took for a fall).
+     */
+    static constexpr int kSettledPerceptions = 5;
 
     /**
      * Sets up the history with one empty perception, gives the vision the own team name from the
@@ -307,7 +316,8 @@ private:
      * CameraFromBody::kRestTolerance), head and feet within kStillDrift of where they were
      * relative to the torso. False on the first update and without a body model. Also whether the
      * head turned less than SelfLocalization::kSteadyHeadTurn relative to the torso, into
-     * mHeadSteady.
+     * mHeadSteady; and for how many perceptions gyro and accelerometer have read a body at rest,
+     * into mQuietPerceptions.
      */
     void updateStillness(const Humanoid* humanoid);
     /** The camera by the body (CameraFromBody) into mBodyCamera; none while no foot bears weight. */
@@ -354,6 +364,8 @@ private:
     std::optional<SelfLocalization::BodyCamera> mBodyCamera;
     /** The body has not moved since the previous perception (updateStillness). */
     bool mBodyStill = false;
+    /** Perceptions in a row whose gyro read no turn and whose accelerometer read gravity alone. */
+    int mQuietPerceptions = 0;
     /** Head, left and right foot relative to the torso in the previous perception; none without. */
     std::optional<std::array<Vector3f, 3>> mStillPoints;
     /** The head's rotation relative to the torso in the previous perception; none without. */

@@ -118,9 +118,11 @@ void WorldModel::updateStillness(const Humanoid* humanoid) {
     mStillPoints = points;
     const Vector3f rate = newestGyroRate();
     const Vector3f acc = newestAcceleration();
-    mBodyStill = still && std::fabs(rate.x()) < kStillTurnRate && std::fabs(rate.y()) < kStillTurnRate &&
-                 std::fabs(rate.z()) < kStillTurnRate &&
-                 std::fabs(acc.length() - CameraFromBody::kGravity) <= CameraFromBody::kRestTolerance;
+    const bool quiet = std::fabs(rate.x()) < kStillTurnRate && std::fabs(rate.y()) < kStillTurnRate &&
+                       std::fabs(rate.z()) < kStillTurnRate &&
+                       std::fabs(acc.length() - CameraFromBody::kGravity) <= CameraFromBody::kRestTolerance;
+    mQuietPerceptions = quiet ? std::min(mQuietPerceptions + 1, kSettledPerceptions) : 0;
+    mBodyStill = still && quiet;
 }
 
 void WorldModel::updateBodyCamera(const Humanoid* humanoid, const perception::Perception& p) {
@@ -134,7 +136,8 @@ void WorldModel::updateBodyCamera(const Humanoid* humanoid, const perception::Pe
     const auto& accs = p.mAccelerometer.mAccs;
     const auto acc = accs.find(0);
     mBodyCamera = CameraFromBody::find(*humanoid, mBodyFrameTrans, foot, reading->mForce,
-                                       acc == accs.end() ? std::nullopt : std::optional<Vector3f>(acc->second));
+                                       acc == accs.end() ? std::nullopt : std::optional<Vector3f>(acc->second),
+                                       mQuietPerceptions >= kSettledPerceptions);
 }
 
 void WorldModel::updateBoneTrans(const Humanoid* humanoid) {

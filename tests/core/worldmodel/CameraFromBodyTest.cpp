@@ -42,6 +42,7 @@ TEST(CameraFromBodyTest, HeightAndTiltOfTheCameraOverTheBearingFoot) {
         const char* what;
         float headPitch;                 // joint 1, degrees
         std::optional<Vector3f> acc;     // the torso's accelerometer
+        bool settled;                    // at rest for a while
         Vector3f force;                  // of the bearing foot, in its frame
         bool found;
         float cameraTilt;                // of the camera's up axis from the vertical, degrees
@@ -49,22 +50,24 @@ TEST(CameraFromBodyTest, HeightAndTiltOfTheCameraOverTheBearingFoot) {
     };
     // The real server's standing Nao carries its camera 0.534 to 0.539 m above the ground.
     const Case cases[] = {
-        {"standing straight", 0, Vector3f(0.0f, 0.0f, 9.81f), standingForce, true, 0, 0.53f, 0.545f},
-        {"no accelerometer", 0, std::nullopt, standingForce, true, 0, 0.53f, 0.545f},
-        {"head pitched", 30, Vector3f(0.0f, 0.0f, 9.81f), standingForce, true, 30, 0.50f, 0.55f},
-        {"tipped 12 degrees on an edge of the sole, at rest", 0, restingTipped(12), standingForce, true, 12,
-         0.5f, 0.55f},
-        {"a walk's jolt reads as tipped: the flat sole holds", 0, Vector3f(0.0f, 3.0f, 11.0f), standingForce,
-         true, 0, 0.53f, 0.545f},
-        {"a foot that merely touches", 0, Vector3f(0.0f, 0.0f, 9.81f), {0.0f, 0.0f, 2.0f}, false, 0, 0, 0},
-        {"lying on the back", 0, restingTipped(-90), standingForce, false, 0, 0, 0},
+        {"standing straight", 0, Vector3f(0.0f, 0.0f, 9.81f), true, standingForce, true, 0, 0.53f, 0.545f},
+        {"no accelerometer", 0, std::nullopt, true, standingForce, true, 0, 0.53f, 0.545f},
+        {"head pitched", 30, Vector3f(0.0f, 0.0f, 9.81f), true, standingForce, true, 30, 0.50f, 0.55f},
+        {"tipped 12 degrees on an edge of the sole, at rest", 0, restingTipped(12), true, standingForce, true,
+         12, 0.5f, 0.55f},
+        {"rocking on an edge of the sole reads as tipped until it settles: the flat sole holds", 0,
+         restingTipped(12), false, standingForce, true, 0, 0.53f, 0.545f},
+        {"a walk's jolt reads as tipped: the flat sole holds", 0, Vector3f(0.0f, 3.0f, 11.0f), true,
+         standingForce, true, 0, 0.53f, 0.545f},
+        {"a foot that merely touches", 0, Vector3f(0.0f, 0.0f, 9.81f), true, {0.0f, 0.0f, 2.0f}, false, 0, 0, 0},
+        {"lying on the back", 0, restingTipped(-90), true, standingForce, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         Humanoid::AngleMap angles;
         angles[1] = c.headPitch;
         const Humanoid::MatrixMap bones = bodyFrame(nao, angles);
         for (const Humanoid::ESkeleton foot : {Humanoid::LFOOT, Humanoid::RFOOT}) {
-            const auto camera = CameraFromBody::find(nao, bones, foot, c.force, c.acc);
+            const auto camera = CameraFromBody::find(nao, bones, foot, c.force, c.acc, c.settled);
             ASSERT_EQ(camera.has_value(), c.found) << c.what;
             if (!camera)
                 continue;
@@ -83,7 +86,7 @@ TEST(CameraFromBodyTest, BentKneesLowerTheCamera) {
     // are the third to fifth).
     const Vector3f force(0.0f, 0.0f, 22.0f);
     const Vector3f still(0.0f, 0.0f, 9.81f);
-    const auto straight = CameraFromBody::find(nao, bodyFrame(nao, {}), Humanoid::LFOOT, force, still);
+    const auto straight = CameraFromBody::find(nao, bodyFrame(nao, {}), Humanoid::LFOOT, force, still, true);
     ASSERT_TRUE(straight);
     float last = straight->height;
     for (const float bend : {20.0f, 40.0f, 60.0f}) {
@@ -93,7 +96,7 @@ TEST(CameraFromBodyTest, BentKneesLowerTheCamera) {
             angles[first + 3] = -bend;
             angles[first + 4] = bend / 2;
         }
-        const auto camera = CameraFromBody::find(nao, bodyFrame(nao, angles), Humanoid::LFOOT, force, still);
+        const auto camera = CameraFromBody::find(nao, bodyFrame(nao, angles), Humanoid::LFOOT, force, still, true);
         ASSERT_TRUE(camera) << bend;
         EXPECT_LT(camera->height, last - 0.002f) << bend;
         const math::Matrix3f& r = camera->levelRotation;
@@ -117,7 +120,7 @@ TEST(CameraFromBodyTest, TheLevelFramesYawIsTheTorsosWhicheverFootBears) {
     const auto heading = [&](float hipAngle, Humanoid::ESkeleton foot) {
         Humanoid::AngleMap angles;
         angles[static_cast<unsigned int>(hip)] = hipAngle;
-        const auto camera = CameraFromBody::find(nao, bodyFrame(nao, angles), foot, force, rest);
+        const auto camera = CameraFromBody::find(nao, bodyFrame(nao, angles), foot, force, rest, true);
         EXPECT_TRUE(camera) << hipAngle;
         return camera ? math::atan2Deg(camera->levelRotation(1, 1), camera->levelRotation(0, 1)) : 0.0f;
     };
@@ -137,8 +140,8 @@ TEST(CameraFromBodyTest, TheCameraOverEachSoleIsTheJointsAlone) {
     // half a metre above the soles.
     const Vector3f force(0.0f, 0.0f, 22.0f);
     const Humanoid::MatrixMap bones = bodyFrame(nao, {});
-    const auto flat = CameraFromBody::find(nao, bones, Humanoid::LFOOT, force, Vector3f(0.0f, 0.0f, 9.81f));
-    const auto tipped = CameraFromBody::find(nao, bones, Humanoid::LFOOT, force, restingTipped(12));
+    const auto flat = CameraFromBody::find(nao, bones, Humanoid::LFOOT, force, Vector3f(0.0f, 0.0f, 9.81f), true);
+    const auto tipped = CameraFromBody::find(nao, bones, Humanoid::LFOOT, force, restingTipped(12), true);
     ASSERT_TRUE(flat && tipped);
     EXPECT_EQ(flat->bearing, core::SelfLocalization::BodyCamera::Foot::Left);
     for (std::size_t i = 0; i < 2; ++i) {

@@ -581,6 +581,21 @@ TEST(SelfLocalizationTest, TheBodysHeightTakesTheHeightsErrorOutOfXAndY) {
     EXPECT_EQ(SelfLocalization::refineAtHeight(oneWay, *plain, 0.54f), *plain);
 }
 
+TEST(SelfLocalizationTest, TheBodysHeightBringsBackAFixThatFarFlagsOnOneLinePutFarOff) {
+    // Three flags of the far goal line 16 m away, their distances off as a field trial saw them
+    // (the server's noise there is 1.5 cm): the trilateration lands a metre off, and the
+    // refinement at the known height comes back all that way.
+    const Vector3f camera(-6.9456f, 1.5288f, 0.5006f);
+    const Vision vision = seenWithErrors(camera, cameraRotation(40.0f), {{Vision::G2R, {0.025f, 0.0f, 0.0f}},
+                                                                         {Vision::G1R, {-0.056f, 0.0f, 0.0f}},
+                                                                         {Vision::F1R, {0.032f, 0.0f, 0.0f}}});
+    const std::optional<Vector3f> plain = SelfLocalization::calcVisionSensorPosition(vision);
+    ASSERT_TRUE(plain);
+    ASSERT_GT(std::hypot(plain->x() - camera.x(), plain->y() - camera.y()), SelfLocalization::kMaxRefinement);
+    const Vector3f refined = SelfLocalization::refineAtHeight(vision, *plain, camera.z());
+    EXPECT_LT(std::hypot(refined.x() - camera.x(), refined.y() - camera.y()), 0.1f);
+}
+
 namespace {
 
 /**

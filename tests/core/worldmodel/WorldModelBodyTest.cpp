@@ -466,3 +466,31 @@ TEST_F(WorldModelBodyTest, OnlyABodyOnAFootAveragesItsFixes) {
         EXPECT_GE(error, c.minError) << c.what;
     }
 }
+
+TEST_F(WorldModelBodyTest, ATippedAccelerometerCountsOnlyOnceTheBodyHasSettled) {
+    // A robot rocking forward on the edges of its soles, as one the trainer put down lands: the
+    // accelerometer reads near gravity's magnitude but 20 degrees forward, while the joints hold
+    // the torso upright over a flat sole. As the rocking turns back the gyro reads no turn for a
+    // cycle or two; only after kSettledPerceptions quiet ones is the reading the torso's tilt.
+    const float tilt = 20.0f;
+    const Vector3f tipped = math::TransMatrix<float>::rotX(-tilt).transposed() * Vector3f(0.0f, 0.0f, 9.81f);
+    const Vector3f camera(-3.0f, 1.0f, 0.54f);
+    WorldModel& wm = wmtest::quietWorldModel();
+    float t = wm.newest().mTime.mNow;
+    ASSERT_TRUE(wm.update(standing(t += 0.02f, camera, 0.0f)));
+    const auto rock = [&](const Vector3f& gyro) {
+        const wmtest::PerceptionPtr p = standing(t += 0.02f, camera, 0.0f);
+        p->mGyroRate.mRates[0] = gyro;
+        p->mAccelerometer.mAccs[0] = tipped;
+        ASSERT_TRUE(wm.update(p));
+    };
+    rock(Vector3f(-40.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(wm.mBodyAngles[0], 0.0f, 1.0f) << "turning";
+    for (int quiet = 1; quiet < WorldModel::kSettledPerceptions; ++quiet) {
+        rock(Vector3f(0.5f, 0.0f, 0.0f));
+        EXPECT_NEAR(wm.mBodyAngles[0], 0.0f, 1.0f) << quiet << " quiet perceptions";
+        EXPECT_FALSE(wm.isDiving() || wm.isDived()) << quiet << " quiet perceptions";
+    }
+    rock(Vector3f(0.5f, 0.0f, 0.0f));
+    EXPECT_NEAR(wm.mBodyAngles[0], -tilt, 1.0f) << "settled";
+}
