@@ -51,6 +51,13 @@ WalkHeading::Vector2f WalkHeading::stepRequest(float bodyDirection) const {
     return Vector2f(math::cosDeg(bearing), math::sinDeg(bearing)) * (kRequestShare * mDistance);
 }
 
+WalkHeading::Vector2f WalkHeading::withinReach(const Vector2f& request) {
+    const float length = request.length();
+    if (!(length > kLongestRequest))
+        return request;
+    return request * (kLongestRequest / length);
+}
+
 bool WalkHeading::isArrived(const Vector2f& offset, float headingError, const Vector2f& lastStepSize, float lastTurn,
                             const math::Vector3f& tolerance) {
     return std::fabs(offset.x()) < tolerance.x() && std::fabs(offset.y()) < tolerance.y() &&

@@ -41,6 +41,18 @@ struct WalkHeading {
      */
     Vector2f stepRequest(float bodyDirection) const;
 
+    /** The longest request that still keeps its direction within a step's reach, m. */
+    static constexpr float kLongestRequest = 0.25f;
+
+    /**
+     * The request shortened to kLongestRequest in its own direction when longer. A step limits
+     * its size across and along separately, and from half a far distance both parts lie beyond
+     * their limits: a waypoint a few degrees to the side made every long step reach out sideways
+     * as far as it may, first to one side and then, past the line, to the other. Shortened, the
+     * part across grows with the angle to the waypoint.
+     */
+    static Vector2f withinReach(const Vector2f& request);
+
     /**
      * Arrival: the offset to the target (x, y) and the heading error within the tolerance
      * (x, y metres, angle degrees), and the running step's size and turn as well, all strictly.

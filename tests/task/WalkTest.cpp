@@ -78,6 +78,24 @@ TEST(WalkHeadingTest, CloseToAWaypointThatMustBeFacedOtherwiseItSidestepsWhileTu
     }
 }
 
+TEST(WalkHeadingTest, AFarRequestIsShortenedToTheStepsReachInItsOwnDirection) {
+    const struct {
+        Vector2f request;
+        Vector2f expected;
+    } cases[] = {
+        // Far, 10 degrees to the right: reaching out by the angle, not by the step's x limit.
+        {{0.1736482f * 2, 0.9848078f * 2}, {0.0434120f, 0.2462019f}},
+        {{0, -3}, {0, -0.25f}},
+        {{0.1f, 0.2f}, {0.1f, 0.2f}},
+        {{0, 0}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const Vector2f v = WalkHeading::withinReach(c.request);
+        EXPECT_NEAR(v.x(), c.expected.x(), 1e-6f) << c.request.x() << ' ' << c.request.y();
+        EXPECT_NEAR(v.y(), c.expected.y(), 1e-6f) << c.request.x() << ' ' << c.request.y();
+    }
+}
+
 TEST(WalkHeadingTest, ArrivalNeedsEveryOffsetAndTheLastStepWithinTheToleranceStrictly) {
     const Vector3f tolerance(0.01f, 0.01f, 3);
     const struct {
