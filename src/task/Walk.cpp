@@ -118,7 +118,7 @@ void Walk::updateSubTaskList() {
     // A turn on the spot asks for no move at all: that is not sideways.
     const bool sideways = std::fabs(halfWay.x()) > kSidewaysRatio * std::fabs(halfWay.y()) &&
                           2 * halfWay.length() < kSidewaysBelow;
-    const Vector2f request = WalkHeading::withinReach(halfWay);
+    const Vector2f request = WalkHeading::withinReach(halfWay, heading.mTurn);
 
     const auto opponent = wm.mOpponents.find(kQuickOpponent);
     const Vector3f opponentPos = opponent == wm.mOpponents.end() ? core::WorldModel::mIllegalPos : opponent->second;

@@ -1,5 +1,6 @@
 #include "task/WalkHeading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "lib/math/Angle.h"
@@ -51,11 +52,15 @@ WalkHeading::Vector2f WalkHeading::stepRequest(float bodyDirection) const {
     return Vector2f(math::cosDeg(bearing), math::sinDeg(bearing)) * (kRequestShare * mDistance);
 }
 
-WalkHeading::Vector2f WalkHeading::withinReach(const Vector2f& request) {
+WalkHeading::Vector2f WalkHeading::withinReach(const Vector2f& request, float turn) {
+    const float beyond = std::isfinite(turn) ? std::fabs(turn) - kTurnAtFullStride : 0.0f;
+    const float share =
+        std::clamp(1 - (1 - kTurningShare) * beyond / (kTurnAtShortStride - kTurnAtFullStride), kTurningShare, 1.0f);
+    const float longest = kLongestRequest * share;
     const float length = request.length();
-    if (!(length > kLongestRequest))
+    if (!(length > longest))
         return request;
-    return request * (kLongestRequest / length);
+    return request * (longest / length);
 }
 
 bool WalkHeading::isArrived(const Vector2f& offset, float headingError, const Vector2f& lastStepSize, float lastTurn,
