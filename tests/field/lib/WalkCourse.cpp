@@ -54,6 +54,11 @@ std::optional<double> WalkLeg::meanSpeed() const {
 
 WalkCourse::WalkCourse(TrialRun& run, Options options) : mRun(run), mOptions(std::move(options)) {}
 
+PlayerSpec WalkCourse::bystander(int unum, const WalkTarget& beam) {
+    return PlayerSpec{kLeftTeam, unum, QOR_WALK_TRIAL_BINARY,
+                      {"--beam", number(beam.x), number(beam.y), number(beam.direction)}};
+}
+
 bool WalkCourse::join() {
     PlayerSpec walker{kLeftTeam, mOptions.unum, QOR_WALK_TRIAL_BINARY, {}};
     std::vector<std::string>& a = walker.arguments;

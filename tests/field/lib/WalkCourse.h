@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "field/lib/AgentSquad.h"
 #include "field/lib/GroundTruth.h"
 
 namespace field {
@@ -72,6 +73,12 @@ public:
     };
 
     WalkCourse(TrialRun& run, Options options);
+
+    /**
+     * A robot that only stands (or lies) where the trainer puts it: the walk trial agent with no
+     * target and no balance watch, of the left team with that number, beamed to beam.
+     */
+    static PlayerSpec bystander(int unum, const WalkTarget& beam);
 
     /** Starts the walker and waits until it stands on the field (false: the run has failed). */
     bool join();
