@@ -35,6 +35,14 @@ constexpr float kLatchedMaxDir = 40.0f;
 /** A step that still carries a long previous step turns at least this share of the wanted change. */
 constexpr float kMinTurnShare = 0.6f;
 
+/**
+ * A step turns at most kMaxTurn (degrees), and after a step longer than kLongStride (m) at most
+ * kLongStrideMaxTurn, whatever the turn limits.
+ */
+constexpr float kMaxTurn = 20.0f;
+constexpr float kLongStride = 0.15f;
+constexpr float kLongStrideMaxTurn = 10.0f;
+
 /** Below this turn (degrees), in this step and the previous one, the robot is not turning. */
 constexpr float kNoTurn = 2.0f;
 /** A sideways request: mostly across (beyond this share of the x limit) and hardly forward. */
@@ -165,6 +173,12 @@ Step::Plan Step::plan(bool left, bool lowLift, const Vector2f& request, float tu
     const float share = std::max(1 - ps.length() / mMaxSize.length(), kMinTurnShare);
     const float rawTurn = share * change + pt;
     stepTurn = std::clamp(rawTurn, turnLow, turnHigh);
+    // A swing foot that turns far twists the support foot on the ground, and the body spins on:
+    // the monitor showed spins of 25 to 65 degrees within a quarter second after turns of 20 to 40
+    // degrees, on the spot and (the worst) out of a long stride, where the support foot carries
+    // the body's momentum. Most falls of walk-endurance followed such a spin.
+    const float maxTurn = ps.length() > kLongStride ? kLongStrideMaxTurn : kMaxTurn;
+    stepTurn = std::clamp(stepTurn, -maxTurn, maxTurn);
 
     const Vector2f compensation = StepGeometry::turnCompensation(sigma, d, stepTurn);
     const float c = math::cosDeg(stepTurn);

@@ -21,7 +21,8 @@ namespace task {
  *
  * The limits are shared by all steps of the process: every construction rewrites the forward
  * limit mMaxSize.y, and a step that was long forward or backward lowers the turn limit mMaxDir for
- * good. The walk reads mMaxSize and mMaxDir when it decides how to head. Owned by the walk's
+ * good. Whatever the limits, no step turns more than 20 degrees, nor one that follows a long step
+ * more than 10. The walk reads mMaxSize and mMaxDir when it decides how to head. Owned by the walk's
  * queue; think thread only (also the limits).
  */
 class Step : public Task {

@@ -11,6 +11,7 @@
 #include "task/MoveCoM.h"
 #include "task/Step.h"
 #include "task/StepGeometry.h"
+#include "task/StrideHeading.h"
 #include "task/WalkHeading.h"
 
 namespace task {
@@ -107,15 +108,17 @@ void Walk::updateSubTaskList() {
     mNextPos = mPlanner.getNextPos();
     mNextDirection = mPlanner.getNextDirection();
 
+    // Striding, the body yaws to and fro with every step: plan from the direction over the stride.
+    const float bodyDirection = mStrideHeading.update(wm.mMyBodyDirection, previous ? previous->getSize() : Vector2f());
     const Vector2f myPos(wm.mMyPos.x(), wm.mMyPos.y());
-    const WalkHeading heading =
-        WalkHeading::decide(myPos, wm.mMyBodyDirection, mNextPos, mNextDirection, Step::mMaxDir, Step::mMaxSize,
-                            leftFoot, mTurnOnSpot, mIsForward);
+    const WalkHeading heading = WalkHeading::decide(myPos, bodyDirection, mNextPos, mNextDirection, Step::mMaxDir,
+                                                    Step::mMaxSize, leftFoot, mTurnOnSpot, mIsForward);
     mIsForward = heading.mForward;
-    const Vector2f request = heading.stepRequest(wm.mMyBodyDirection);
+    const Vector2f halfWay = heading.stepRequest(bodyDirection);
     // A turn on the spot asks for no move at all: that is not sideways.
-    const bool sideways = std::fabs(request.x()) > kSidewaysRatio * std::fabs(request.y()) &&
-                          2 * request.length() < kSidewaysBelow;
+    const bool sideways = std::fabs(halfWay.x()) > kSidewaysRatio * std::fabs(halfWay.y()) &&
+                          2 * halfWay.length() < kSidewaysBelow;
+    const Vector2f request = WalkHeading::withinReach(halfWay, heading.mTurn);
 
     const auto opponent = wm.mOpponents.find(kQuickOpponent);
     const Vector3f opponentPos = opponent == wm.mOpponents.end() ? core::WorldModel::mIllegalPos : opponent->second;

@@ -2,6 +2,7 @@
 
 #include "lib/math/TVector.h"
 #include "task/PathPlanner.h"
+#include "task/StrideHeading.h"
 #include "task/Task.h"
 
 namespace task {
@@ -12,8 +13,9 @@ namespace task {
  * nothing is queued behind the running step. Before every step it plans the way around the goal
  * boxes, the ball and lying or team-mate players (PathPlanner), aims the step at the first
  * waypoint and decides whether to walk forward, walk backward, turn on the spot or turn while
- * moving (WalkHeading). It stops planning when the robot stands within the tolerance of the target
- * and the last step was small, and is done when that last step has finished.
+ * moving (WalkHeading), from the body direction over the stride while it strides (StrideHeading).
+ * It stops planning when the robot stands within the tolerance of the target and the last step
+ * was small, and is done when that last step has finished.
  *
  * The player builds one walk and hands later goals to it through revise. Field frame, metres and
  * degrees. Owned by the player's root task queue; think thread only.
@@ -81,6 +83,7 @@ private:
     bool mTurnOnSpot;
     bool mStepFlag;
     PathPlanner mPlanner{PathPlanner::kWalkBallScale};
+    StrideHeading mStrideHeading;
 };
 
 }  // namespace task

@@ -1,5 +1,6 @@
 #include "task/WalkHeading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "lib/math/Angle.h"
@@ -49,6 +50,17 @@ WalkHeading::Vector2f WalkHeading::stepRequest(float bodyDirection) const {
     // The way's direction in the body frame, where straight ahead is 90 degrees.
     const float bearing = math::normalizeAngle(mWayDirection - (bodyDirection - 90));
     return Vector2f(math::cosDeg(bearing), math::sinDeg(bearing)) * (kRequestShare * mDistance);
+}
+
+WalkHeading::Vector2f WalkHeading::withinReach(const Vector2f& request, float turn) {
+    const float beyond = std::isfinite(turn) ? std::fabs(turn) - kTurnAtFullStride : 0.0f;
+    const float share =
+        std::clamp(1 - (1 - kTurningShare) * beyond / (kTurnAtShortStride - kTurnAtFullStride), kTurningShare, 1.0f);
+    const float longest = kLongestRequest * share;
+    const float length = request.length();
+    if (!(length > longest))
+        return request;
+    return request * (longest / length);
 }
 
 bool WalkHeading::isArrived(const Vector2f& offset, float headingError, const Vector2f& lastStepSize, float lastTurn,

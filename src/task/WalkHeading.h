@@ -41,6 +41,27 @@ struct WalkHeading {
      */
     Vector2f stepRequest(float bodyDirection) const;
 
+    /** The longest request that still keeps its direction within a step's reach, m. */
+    static constexpr float kLongestRequest = 0.25f;
+    /**
+     * While the body turns by more than kTurnAtFullStride (degrees) the longest request shrinks,
+     * down to kTurningShare of kLongestRequest at kTurnAtShortStride and beyond.
+     */
+    static constexpr float kTurnAtFullStride = 10.0f;
+    static constexpr float kTurnAtShortStride = 45.0f;
+    static constexpr float kTurningShare = 0.3f;
+
+    /**
+     * The request shortened in its own direction to the longest request for a body that turns
+     * by turn degrees. A step limits its size across and along separately, and from half a far
+     * distance both parts lie beyond their limits: a waypoint a few degrees to the side made
+     * every long step reach out sideways as far as it may, first to one side and then, past the
+     * line, to the other. Shortened, the part across grows with the angle to the waypoint. And a
+     * robot that turns much turns on short steps: a turn out of a long stride twists the support
+     * foot on the ground and spins the body.
+     */
+    static Vector2f withinReach(const Vector2f& request, float turn);
+
     /**
      * Arrival: the offset to the target (x, y) and the heading error within the tolerance
      * (x, y metres, angle degrees), and the running step's size and turn as well, all strictly.

@@ -122,8 +122,8 @@ TEST_F(StepTest, PlansKeepSizeTurnLiftAndDurationWithinTheirLimits) {
          {0, 0.05f}, 0, small, 0.22f, false},
         {"a left step turns only left", true, {0, 0}, -20, none, true, true, false, {0, 0}, 0, small, 0.14f, false},
         {"a right step turns only right", false, {0, 0}, 20, none, true, true, false, {0, 0}, 0, small, 0.14f, false},
-        {"a turn of 90 grows by 40 and the turning foot keeps beside the support", true, {0, 0}, 90, none, true, true,
-         false, {0.019714f, -0.038302f}, 40, small, 0.161f, true},
+        {"a turn of 90 grows by at most 20 and the turning foot keeps beside the support", true, {0, 0}, 90, none,
+         true, true, false, {0.0062337f, -0.0332213f}, 20, small, 0.161f, true},
         {"lift rises by 5 mm, duration by 0.04", true, {0, 0.2f}, 0, previous({0, 0.1f}, 0, 0.14f, 0.02f), true,
          false, false, {0, 0.15f}, 0, 0.025f, 0.18f, false},
         {"lift falls at once", true, {0, 0}, 0, previous({0, 0}, 0, 0, 0.03f), true, false, false, {0, 0}, 0, small,
@@ -190,6 +190,26 @@ TEST_F(StepTest, ALongStepLowersTheTurnLimitForGood) {
         Step::plan(true, false, Vector2f(), 0, p, true, false, false, false);
         Step::plan(true, false, Vector2f(), 90, Step::Previous(), true, false, false, false);
         EXPECT_FLOAT_EQ(Step::mMaxDir, c.maxDir) << c.previousY;
+    }
+}
+
+TEST_F(StepTest, AStepTurnsAtMostTwentyDegreesAndAfterALongStrideTen) {
+    const struct {
+        bool left;
+        float previousY;
+        float turn;
+        float stepTurn;
+    } cases[] = {
+        {true, 0, 90, 20},        {false, 0, -90, -20},     {true, 0.1f, 40, 20},  {false, 0.1f, -40, -20},
+        {true, 0.25f, 40, 10},    {false, 0.25f, -40, -10}, {true, 0.16f, 90, 10}, {true, -0.16f, 40, 10},
+        {true, 0, 10, 10},        {true, 0.25f, 5, 3},
+    };
+    for (const auto& c : cases) {
+        Step::resetLimits();
+        Step::Previous p;
+        p.mSize = Vector2f(0, c.previousY);
+        const Step::Plan plan = Step::plan(c.left, false, Vector2f(0, 0.1f), c.turn, p, true, false, false, false);
+        EXPECT_NEAR(plan.mTurn, c.stepTurn, 1e-4f) << c.left << ' ' << c.previousY << ' ' << c.turn;
     }
 }
 

@@ -78,6 +78,30 @@ TEST(WalkHeadingTest, CloseToAWaypointThatMustBeFacedOtherwiseItSidestepsWhileTu
     }
 }
 
+TEST(WalkHeadingTest, AFarRequestIsShortenedToTheStepsReachInItsOwnDirectionAndShorterWhileTurning) {
+    const struct {
+        Vector2f request;
+        float turn;
+        Vector2f expected;
+    } cases[] = {
+        // Far, 10 degrees to the right: reaching out by the angle, not by the step's x limit.
+        {{0.1736482f * 2, 0.9848078f * 2}, -10, {0.0434120f, 0.2462019f}},
+        {{0, -3}, 0, {0, -0.25f}},
+        {{0.1f, 0.2f}, 0, {0.1f, 0.2f}},
+        {{0, 0}, 0, {0, 0}},
+        // Turning 27.5 degrees, halfway to a short stride: 0.65 of the reach.
+        {{0, 3}, 27.5f, {0, 0.1625f}},
+        {{0, 3}, -45, {0, 0.075f}},
+        {{0, 3}, 120, {0, 0.075f}},
+        {{0.05f, 0.05f}, 120, {0.05f, 0.05f}},
+    };
+    for (const auto& c : cases) {
+        const Vector2f v = WalkHeading::withinReach(c.request, c.turn);
+        EXPECT_NEAR(v.x(), c.expected.x(), 1e-6f) << c.request.x() << ' ' << c.request.y();
+        EXPECT_NEAR(v.y(), c.expected.y(), 1e-6f) << c.request.x() << ' ' << c.request.y();
+    }
+}
+
 TEST(WalkHeadingTest, ArrivalNeedsEveryOffsetAndTheLastStepWithinTheToleranceStrictly) {
     const Vector3f tolerance(0.01f, 0.01f, 3);
     const struct {

@@ -7,8 +7,11 @@
 //   WALK i X Y DIR t=GAMETIME
 //   ARRIVED i t=GAMETIME belief X Y DIR      (or GAVEUP i ... when the target took too long)
 //
-// Usage: qor-walk-trial [agent options] --beam X Y DIR [--slow] [--stand S] [--pause S]
+// Usage: qor-walk-trial [agent options] --beam X Y DIR [--slow] [--balance] [--stand S] [--pause S]
 //        [--give-up S] --target X Y DIR [--target X Y DIR ...]
+// --balance runs the balance watch every cycle of the game, as the player does before every walk:
+// a fall is met with a controlled fall and a get-up ("FALL t=..." and "STOOD t=..." lines), then
+// the walk to the same target starts again.
 // Agent options are the player's (-p PORT, -t TEAM, -u UNUM, ...). Field frame of the own side,
 // metres and degrees (0 faces the opponent goal).
 #include <cmath>
@@ -30,7 +33,9 @@
 #include "core/configuration/Configuration.h"
 #include "core/perception/GameState.h"
 #include "core/worldmodel/WorldModel.h"
+#include "lib/math/Angle.h"
 #include "soccer/TeamPlayer.h"
+#include "task/KeepBalance.h"
 #include "task/Step.h"
 #include "task/Walk.h"
 #include "task/WalkSlow.h"
@@ -50,6 +55,8 @@ struct TrialOptions {
     float pause = 3;
     /** A target not reached in this many seconds is given up. */
     float giveUp = 60;
+    /** Run the balance watch every cycle of PlayOn, with its falls and get-ups, as the player does. */
+    bool balanceWatch = false;
 };
 
 class WalkTrialPlayer : public soccer::TeamPlayer {
@@ -86,6 +93,23 @@ private:
             mStandSince = -1;
             return holdSquat();
         }
+        // The balance watch as the player asks it before every walk: its reaction wins and empties
+        // the queue; once the robot stands again the walk to the same target starts afresh.
+        if (mOptions.balanceWatch) {
+            if (const boost::shared_ptr<action::Action> reaction = mKeepBalance.perform()) {
+                if (!mRecovering)
+                    std::cout << "FALL t=" << now << " posture " << task::KeepBalance::mCurrentState << std::endl;
+                mTask.clear();
+                mRecovering = true;
+                return reaction;
+            }
+            if (mRecovering) {
+                mRecovering = false;
+                std::cout << "STOOD t=" << now << std::endl;
+                if (mWalking)
+                    appendWalk();
+            }
+        }
         if (!mWalking) {
             if (mStandSince < 0)
                 mStandSince = now;
@@ -95,6 +119,8 @@ private:
             startWalk(now);
         }
         const boost::shared_ptr<action::Action> act = mTask.perform();
+        if (mEveryCycle)
+            reportCycle();
         if (mVerbose) {
             if (const auto joints = boost::dynamic_pointer_cast<const action::JointAction>(act))
                 for (const auto& [id, speed] : joints->mJointSpeeds)
@@ -119,15 +145,37 @@ private:
 
     void startWalk(float now) {
         const Target& t = mOptions.targets[mNext];
+        appendWalk();
+        std::cout << "WALK " << mNext << ' ' << t.x << ' ' << t.y << ' ' << t.direction << " t=" << now << std::endl;
+        mWalking = true;
+        mWalkStart = now;
+    }
+
+    /** Queues the walk to the present target, as the player's goTo builds it. */
+    void appendWalk() {
+        const Target& t = mOptions.targets[mNext];
         const math::Vector2f target(t.x, t.y);
         if (mOptions.slow)
             mTask.append(boost::make_shared<task::WalkSlow>(target, t.direction, false, nullptr));
         else
             mTask.append(boost::make_shared<task::Walk>(target, t.direction, false, false, false,
                                                         math::Vector3f(0.01f, 0.01f, 3), 0, false, false, nullptr));
-        std::cout << "WALK " << mNext << ' ' << t.x << ' ' << t.y << ' ' << t.direction << " t=" << now << std::endl;
-        mWalking = true;
-        mWalkStart = now;
+    }
+
+    /**
+     * One line per cycle: game time, the belief of the ground position and body direction, the
+     * torso's direction in the body model, the support foot and whether the cycle saw.
+     */
+    void reportCycle() const {
+        const core::WorldModel& wm = core::WorldModel::GetSingleton();
+        const math::TransMatrix<float>& torso = wm.getBoneTrans(robot::humanoid::Humanoid::BODY);
+        const float torsoDirection = math::atan2Deg(torso.rot()(1, 1), torso.rot()(0, 1));
+        std::cout << "CYCLE g=" << wm.newest().mGameState.mGameTime << " pos " << wm.mMyPos.x() << ' '
+                  << wm.mMyPos.y() << " dir " << wm.mMyBodyDirection << " torso " << torsoDirection << " support "
+                  << (wm.mSupportFoot == robot::humanoid::Humanoid::LFOOT   ? 'L'
+                      : wm.mSupportFoot == robot::humanoid::Humanoid::RFOOT ? 'R'
+                                                                            : '-')
+                  << (wm.newest().mVision ? " seen" : "") << std::endl;
     }
 
     /** One line per step the walk queues: which foot, size, turn, duration, lift, and the belief. */
@@ -153,6 +201,7 @@ private:
     }
 
     const bool mVerbose = std::getenv("QOR_WALK_TRIAL_VERBOSE") != nullptr;
+    const bool mEveryCycle = mVerbose && std::string(std::getenv("QOR_WALK_TRIAL_VERBOSE")) == "cycle";
     const void* mLastStep = nullptr;
     float mLastThink = -1;
     float mFastest = 0;
@@ -160,6 +209,8 @@ private:
     TrialOptions mOptions;
     std::size_t mNext = 0;
     bool mWalking = false;
+    /** The balance watch has reacted and not yet let go. */
+    bool mRecovering = false;
     float mStandSince = -1;
     float mWalkStart = 0;
 };
@@ -203,6 +254,8 @@ int main(int argc, char* argv[]) {
             options.targets.push_back(t);
         } else if (arg == "--slow")
             options.slow = true;
+        else if (arg == "--balance")
+            options.balanceWatch = true;
         else if (arg == "--stand")
             ok = readNumber(i, argc, argv, options.stand);
         else if (arg == "--pause")

@@ -54,6 +54,11 @@ std::optional<double> WalkLeg::meanSpeed() const {
 
 WalkCourse::WalkCourse(TrialRun& run, Options options) : mRun(run), mOptions(std::move(options)) {}
 
+PlayerSpec WalkCourse::bystander(int unum, const WalkTarget& beam) {
+    return PlayerSpec{kLeftTeam, unum, QOR_WALK_TRIAL_BINARY,
+                      {"--beam", number(beam.x), number(beam.y), number(beam.direction)}};
+}
+
 bool WalkCourse::join() {
     PlayerSpec walker{kLeftTeam, mOptions.unum, QOR_WALK_TRIAL_BINARY, {}};
     std::vector<std::string>& a = walker.arguments;
@@ -61,6 +66,8 @@ bool WalkCourse::join() {
          "--pause", number(mOptions.pause), "--stand", number(mOptions.pause), "--give-up", number(mOptions.giveUp)};
     if (mOptions.slow)
         a.push_back("--slow");
+    if (mOptions.balanceWatch)
+        a.push_back("--balance");
     for (const WalkTarget& t : mOptions.targets)
         a.insert(a.end(), {"--target", number(t.x), number(t.y), number(t.direction)});
     mOutputPath = mRun.workspace().path(AgentSquad::name(walker) + ".out");
@@ -92,7 +99,12 @@ std::vector<WalkLeg> WalkCourse::follow(double seconds, const std::function<void
     std::vector<WalkLeg> legs;
     monitor.setPlayMode("PlayOn");
     const double startTime = monitor.latest().gameTime;
+    // The walker's torso as the monitor showed it, one line per message (game time, x, y, z,
+    // heading, up), for laying the agent's belief beside it when tuning.
+    std::ofstream truthLog(mRun.workspace().path("walker.truth"));
+    // Down until the robot has stood upright for kStoodBeforeNextFall: a fall counts once.
     bool down = false;
+    double upSince = -1;
     bool measuring = false;
     double measureAt = 0;
     const auto finished = [&] {
@@ -108,16 +120,23 @@ std::vector<WalkLeg> WalkCourse::follow(double seconds, const std::function<void
             watch(*truth);
         const RobotTruth* me = truth->robot(Side::Left, mOptions.unum);
         if (me) {
+            truthLog << truth->gameTime << ' ' << me->torso.x() << ' ' << me->torso.y() << ' ' << me->torso.z() << ' '
+                     << me->heading << ' ' << me->upZ << '\n';
             if (!me->isUp() && !down) {
                 ++mFalls;
                 if (!legs.empty())
                     ++legs.back().falls;
                 mRun.log("the walker fell at game time " + number(truth->gameTime));
-                if (mOptions.standUpAfterFall)
-                    monitor.placeRobot(Side::Left, mOptions.unum, Vec3(me->torso.x(), me->torso.y(), 0.4),
-                                       me->heading);
+                down = true;
             }
-            down = !me->isUp();
+            if (!me->isUp()) {
+                upSince = -1;
+            } else if (down) {
+                if (upSince < 0)
+                    upSince = truth->gameTime;
+                if (truth->gameTime - upSince >= kStoodBeforeNextFall)
+                    down = false;
+            }
             if (!legs.empty() && !legs.back().end && !measuring)
                 legs.back().lateralDrift = std::max(
                     legs.back().lateralDrift,

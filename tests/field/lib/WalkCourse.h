@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "field/lib/AgentSquad.h"
 #include "field/lib/GroundTruth.h"
 
 namespace field {
@@ -64,11 +65,20 @@ public:
         double pause = 2.0;
         /** A walk not done after this many seconds is given up. */
         double giveUp = 60.0;
-        /** Put a fallen robot back on its feet (at its place, upright) and go on. */
-        bool standUpAfterFall = false;
+        /**
+         * The walker runs the balance watch as the player does: a fallen robot falls in a
+         * controlled way, gets up by itself and walks on to the same target.
+         */
+        bool balanceWatch = false;
     };
 
     WalkCourse(TrialRun& run, Options options);
+
+    /**
+     * A robot that only stands (or lies) where the trainer puts it: the walk trial agent with no
+     * target and no balance watch, of the left team with that number, beamed to beam.
+     */
+    static PlayerSpec bystander(int unum, const WalkTarget& beam);
 
     /** Starts the walker and waits until it stands on the field (false: the run has failed). */
     bool join();
@@ -82,7 +92,10 @@ public:
 
     /** The walker's side and number. */
     int unum() const { return mOptions.unum; }
-    /** Falls seen over the whole course. */
+    /**
+     * Falls seen over the whole course: the torso went down after the robot had stood upright
+     * for kStoodBeforeNextFall (a get-up that sinks back is the same fall).
+     */
     int falls() const { return mFalls; }
 
 private:
@@ -96,5 +109,8 @@ private:
     std::string mPartialLine;
     int mFalls = 0;
 };
+
+/** A robot counts as standing again, so that going down is a new fall, after this long upright, s. */
+constexpr double kStoodBeforeNextFall = 1.0;
 
 }  // namespace field

@@ -1,6 +1,7 @@
 // walk-endurance: five minutes of walking between random places of the own half, each faced in a
-// random direction (the same targets for the same run number): at most one fall (a fallen walker
-// is put back on its feet and goes on). The places reached on ground truth (within 0.05 m and 5
+// random direction (the same targets for the same run number): at most one fall (the walker runs
+// the balance watch as the player does, so a fallen walker gets up by itself and goes on; a fall
+// counts once, however long the get-up takes). The places reached on ground truth (within 0.05 m and 5
 // degrees, as the straight walk), and how well, are counted.
 #include <algorithm>
 #include <random>
@@ -29,7 +30,7 @@ void body(TrialRun& run) {
         options.targets.push_back({x(random), y(random), direction(random)});
     options.pause = 1.5;
     options.giveUp = 40;
-    options.standUpAfterFall = true;
+    options.balanceWatch = true;
     WalkCourse course(run, options);
     if (!course.join())
         return;

@@ -43,8 +43,10 @@ double distanceToBody(const RobotTruth& walker, const RobotTruth& obstacle) {
 void body(TrialRun& run) {
     const bool lying = run.index() % 2 == 1;
     const char* qualifier = lying ? "lying" : "standing";
-    // The team-mate is an agent that stands where it is put.
-    if (!run.join({PlayerSpec{kLeftTeam, kObstacleUnum}}))
+    // The team-mate stands or lies where it is put: the player would walk off to its own place
+    // (it plays in PlayOn, and beams to its formation place before the kick-off), and a balance
+    // watch would get a lying one up.
+    if (!run.join({WalkCourse::bystander(kObstacleUnum, {-4, 0, 90})}))
         return;
     WalkCourse::Options options;
     options.beam = {-6, 0, 0};
