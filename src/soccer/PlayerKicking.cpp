@@ -77,10 +77,17 @@ Player::ActionPtr Player::kickTo(const Vector2f& target, bool fullPower, bool sl
     Stance stance = stanceOf(*kick);
     if (kick->getKickStyle() == 1)
         stance.place -= polar(stance.direction) * 0.03f;
-    const ActionPtr approach = slow ? goToSlow(stance.place, stance.direction, true, false)
-                                    : goTo(stance.place, stance.direction, true, false);
-    if (approach)
-        return approach;
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    if (!isInKickStance(xy(wm.mMyPos), wm.mMyBodyDirection, stance.place, stance.direction)) {
+        const ActionPtr approach = slow ? goToSlow(stance.place, stance.direction, true, false)
+                                        : goTo(stance.place, stance.direction, true, false);
+        if (approach)
+            return approach;
+    } else if (const ActionPtr reaction = mKeepBalance.perform()) {
+        // Close enough to kick, but the balance watch acts first, as it does before every walk.
+        mTask.clear();
+        return reaction;
+    }
     // In place: the kick takes over from whatever may be ended.
     if (mTask.stop())
         mTask.append(kick);
@@ -90,6 +97,10 @@ Player::ActionPtr Player::kickTo(const Vector2f& target, bool fullPower, bool sl
         action = mTask.perform();
     }
     return action;
+}
+
+bool Player::isInKickStance(const Vector2f& me, float bodyDirection, const Vector2f& place, float direction) {
+    return (me - place).length() < kKickStanceReach && angles::within(bodyDirection, direction, kKickStanceTurn);
 }
 
 boost::shared_ptr<task::BasicKick> Player::chooseKickType(const Vector2f& target, bool fullPower) const {

@@ -128,6 +128,34 @@ TEST_F(PlayerKickingTest, KickToWalksToTheKicksStanceJustShortOfIt) {
     EXPECT_TRUE(walk->isAvoidBall());
 }
 
+TEST_F(PlayerKickingTest, TheKickStartsOnceThePlayerStandsNearItsStance) {
+    // The walk stops only within 0.01 m; a stance a few centimetres off, as the player's estimate
+    // of its place jitters, starts the kick, while farther off or turned away the player walks on.
+    struct Case {
+        Vector2f offset;
+        float turn;
+        const char* queue;
+    };
+    const Case cases[] = {
+        {Vector2f(0.02f, -0.02f), 3, "K"},
+        {Vector2f(-0.03f, 0.0f), -4, "K"},
+        {Vector2f(0.05f, 0.0f), 0, "W"},
+        {Vector2f(0.0f, 0.0f), 8, "W"},
+    };
+    for (const Case& c : cases) {
+        MarkerPlayer player;
+        place(Vector2f(-2, 1), 0, Vector2f(0, 0));
+        task::Shoot probe(Vector2f(5, 0), player.chooseKickFoot(Vector2f(5, 0)), true, nullptr);
+        const task::BasicKick::KickParameter p = probe.calKickParameter();
+        const float d = p[task::BasicKick::kKickDirection];
+        const Vector2f stance = Vector2f(p[task::BasicKick::kKickX], p[task::BasicKick::kKickY]) -
+                                Vector2f(math::cosDeg(d), math::sinDeg(d)) * 0.03f;
+        place(stance + c.offset, d + c.turn, Vector2f(0, 0));
+        player.kickTo(Vector2f(5, 0), true, false);
+        EXPECT_EQ(queue(player), c.queue) << "offset " << c.offset.x() << ", " << c.offset.y() << ", turn " << c.turn;
+    }
+}
+
 TEST_F(PlayerKickingTest, ARunningKickGoesOnUntilThePlayModeChanges) {
     MarkerPlayer player;
     place(Vector2f(-2, 1), 0, Vector2f(0, 0));
