@@ -53,8 +53,14 @@ public:
 
     // ---- the roles (TeamPlayerRoles.cpp, TeamPlayerGoalKeeping.cpp) and dead balls (TeamPlayerPlayModes.cpp) ----
 
-    /** The goalkeeper in PlayOn: the save logic near our goal, the ball played out when fastest, else the guard place. */
+    /**
+     * The goalkeeper in PlayOn: the save logic while the ball is near our goal or a shot runs at
+     * it; the ball played out when it is the fastest of the team to a ball near our goal and no
+     * shot runs; else the guard place.
+     */
     ActionPtr goalKeeperBehaviour();
+    /** Whether the ball runs toward our goal mouth at the pace of a shot, from within shooting range. */
+    static bool isShotAtOurGoal();
     /** The guard place for the ball where the world model has it (GoalGuard). */
     Vector2f calGoalKeeperDefensePos() const;
     /** The central defender and the sweeper: as the wing defender, but plays the ball only when designated. */

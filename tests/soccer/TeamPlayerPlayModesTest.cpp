@@ -368,6 +368,40 @@ TEST_F(TeamPlayerPlayModesTest, KeeperDivesToTheSideTheBallPasses) {
     }
 }
 
+TEST_F(TeamPlayerPlayModesTest, KeeperLeavesItsGoalOnlyForAStillBallNearItAndStaysForAShot) {
+    // Alone in its team the keeper is always the fastest to the ball: it went for a ball at the
+    // centre spot, and was walking out when a shot came.
+    TestTeamPlayer player;
+    become(kKeeper, serversetting::TI_LEFT);
+    const struct {
+        const char* what;
+        Vector3f ball;
+        Vector3f velocity;
+        bool playsTheBall;
+    } cases[] = {
+        {"still ball at the centre spot", Vector3f(0, 0, 0.042f), Vector3f(), false},
+        {"still ball 3 m in front of our goal", Vector3f(-6, 0.5f, 0.042f), Vector3f(), true},
+        {"shot from 5 m at our goal", Vector3f(-4, 0.3f, 0.042f), Vector3f(-8, 0, 0), false},
+        {"ball rolling away from our goal", Vector3f(-6, 0.5f, 0.042f), Vector3f(3, 0, 0), true},
+    };
+    for (const auto& c : cases) {
+        player.mTask.clear();
+        standAt(Vector2f(-8.5f, 0), 0);
+        wm().mMyVisionPos = Vector3f(-8.5f, 0, 0.5f);
+        wm().mFastestTeammateId = kKeeper;
+        cycle(serversetting::PlayOn);
+        wm().mBallPos = c.ball;
+        wm().mBallStopPos = c.ball;
+        wm().mBallVel = c.velocity;
+        player.goalKeeperBehaviour();
+        const auto walk = headWalk(player);
+        ASSERT_TRUE(walk) << c.what;
+        const Vector2f guard = player.calGoalKeeperDefensePos();
+        const bool toGuard = (walk->getTarget() - guard).length() < 1e-3f;
+        EXPECT_EQ(!toGuard, c.playsTheBall) << c.what;
+    }
+}
+
 TEST_F(TeamPlayerPlayModesTest, KeeperPerformsItsMotionQueueAtMostOncePerCycle) {
     TestTeamPlayer player;
     become(kKeeper, serversetting::TI_LEFT);
