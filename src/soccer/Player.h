@@ -192,8 +192,16 @@ public:
      * from; angle receives the gap in degrees. (X, y1 + y2) and 0 when nothing is open.
      */
     Vector2f chooseLargestAttackAngle(float X, float y1, float y2, const Vector2f& from, float& angle) const;
-    /** Shoots through the widest opening of the goal when near enough, else dribbles. */
+    /**
+     * Shoots through the widest opening of the goal when near enough, else dribbles; also dribbles
+     * toward the opening when it lies beyond the shot's reach (shotReach).
+     */
     ActionPtr shoot();
+    /**
+     * The farthest the shot sends the ball by its measured table, m; 0 when there is no table, and
+     * then the reach is taken to be enough.
+     */
+    static float shotReach();
     /** Kicks to the middle of the pass zone the goalkeeper chose, worked out once per dead ball. */
     ActionPtr pass(bool slow);
     /** A free point near the teammate (the middle of its open cell toward the opponent goal). */

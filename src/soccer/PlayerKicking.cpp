@@ -1,5 +1,6 @@
 // The player's kicking skills: lining up and kicking, shooting through the widest opening,
 // passing to the goalkeeper's zone and finding free points near teammates.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -38,6 +39,16 @@ constexpr float kNarrowestShot = 5;
 constexpr float kPassAnnouncementTime = 0.06f;
 
 }  // namespace
+
+float Player::shotReach() {
+    // The tables are read by the first shot built; a shot that is never kicked reads them here.
+    if (task::BasicKick::mAnkleDist.empty())
+        task::Shoot(kOppGoal, false, true, nullptr);
+    float reach = 0;
+    for (const auto& [ankle, travel] : task::BasicKick::mAnkleDist)
+        reach = std::max(reach, travel);
+    return reach;
+}
 
 namespace {
 
@@ -203,6 +214,11 @@ Player::ActionPtr Player::shoot() {
             return dribble(ball + polar(wm.mMyBodyDirection));
         return dribble(Vector2f(1.55f, 0));
     }
+    // A shot that cannot carry the ball over the line only hands it to the keeper, and every kick
+    // costs the walk to its stance: the ball is dribbled on toward the aim instead.
+    const float reach = shotReach();
+    if (reach > 0 && distance > reach)
+        return dribble(aim);
     return kickTo(aim + polar(dir(ball, aim)) * 0.5f, true, false);
 }
 

@@ -70,6 +70,7 @@ public:
     ActionPtr middleFielderBehaviour();
     /** Plays the ball at the goal when fastest or attacking; else takes its strategic place. */
     ActionPtr attackerWingBehaviour();
+    /** When fastest or attacking: dribbles toward the goal from afar, shoots within 4 m; else its strategic place. */
     ActionPtr attackerCentralBehaviour();
     /** The designated player shoots; every other one takes its strategic place. */
     ActionPtr defaultBehaviour();

@@ -23,7 +23,7 @@ const math::Vector2f kOppGoal(9, 0);
 /** An opponent this close (m) toward the goal makes a player kick rather than dribble. */
 constexpr float kPressure = 3.0f;
 
-/** Closer than this to the opponents' goal (m) the central attacker kicks at it. */
+/** Closer than this to the opponents' goal (m) the central attacker shoots at it. */
 constexpr float kShootRange = 4.0f;
 
 /** Behind this x the ball is near enough to our goal for the field players to defend. */
@@ -93,7 +93,8 @@ boost::shared_ptr<action::Action> TeamPlayer::attackerCentralBehaviour() {
         wm.mAttacking = true;
     if ((kOppGoal - angles::xy(wm.mBallPos)).length() > kShootRange)
         return dribble(kOppGoal);
-    return kickTo(kOppGoal, true, false);
+    // Through the widest opening of the goal: its centre is where a keeper stands.
+    return shoot();
 }
 
 boost::shared_ptr<action::Action> TeamPlayer::attackerWingBehaviour() {

@@ -189,6 +189,37 @@ TEST_F(PlayerKickingTest, ShootDribblesFromAfarOrWithoutAnOpening) {
     EXPECT_LT(player.mShotAimAngle, 5);
 }
 
+TEST_F(PlayerKickingTest, ShootKicksOnlyWhenTheShotCarriesTheBallToTheAim) {
+    // The ball 3 m before an empty goal: a shot that reaches 1.3 m is not taken, the ball is
+    // dribbled on; one that reaches 6 m is. Without a table the reach counts as enough.
+    const task::BasicKick::DistanceTable kept = task::BasicKick::mAnkleDist;
+    const struct {
+        const char* what;
+        task::BasicKick::DistanceTable table;
+        bool kicks;
+    } cases[] = {
+        {"short shot", {{-36.2f, 1.28f}, {-30.0f, 0.97f}}, false},
+        {"long shot", {{-36.2f, 6.0f}}, true},
+    };
+    for (const auto& c : cases) {
+        task::BasicKick::mAnkleDist = c.table;
+        MarkerPlayer player;
+        place(Vector2f(5, 0.5f), 0, Vector2f(6, 0.5f));
+        player.shoot();
+        const task::Walk* walk = player.headWalk();
+        ASSERT_TRUE(walk) << c.what;
+        const Vector2f aim = player.mShotAimPoint;
+        const Vector2f target = aim + (aim - Vector2f(6, 0.5f)).normalized() * 0.5f;
+        task::Shoot probe(target, player.chooseKickFoot(target), true, nullptr);
+        const task::BasicKick::KickParameter p = probe.calKickParameter();
+        const float d = p[task::BasicKick::kKickDirection];
+        const Vector2f stance = Vector2f(p[task::BasicKick::kKickX], p[task::BasicKick::kKickY]) -
+                                Vector2f(math::cosDeg(d), math::sinDeg(d)) * 0.03f;
+        EXPECT_EQ((walk->getTarget() - stance).length() < 1e-3f, c.kicks) << c.what;
+    }
+    task::BasicKick::mAnkleDist = kept;
+}
+
 TEST_F(PlayerKickingTest, TheKeptShotAimWidensAfterAQuarterSecondAndExpiresAfterASecond) {
     MarkerPlayer player;
     place(Vector2f(5, 0.5f), 0, Vector2f(6, 0.5f));
