@@ -32,6 +32,9 @@ const math::Vector2f kOppGoal(9, 0);
 /** Post of the opponent goal, y. */
 constexpr float kPostY = 1.05f;
 
+/** A shot aims this far (m) beyond the aim point on the goal line, so that it crosses the line. */
+constexpr float kShotBeyondAim = 0.5f;
+
 /** Narrower than this (degrees) an opening is not worth a shot. */
 constexpr float kNarrowestShot = 5;
 
@@ -212,14 +215,19 @@ Player::ActionPtr Player::shoot() {
         const float lower = dir(ball, Vector2f(9, -kPostY));
         if (angles::inOpenSector(wm.mMyBodyDirection, lower, upper))
             return dribble(ball + polar(wm.mMyBodyDirection));
-        return dribble(Vector2f(1.55f, 0));
-    }
-    // A shot that cannot carry the ball over the line only hands it to the keeper, and every kick
-    // costs the walk to its stance: the ball is dribbled on toward the aim instead.
-    const float reach = shotReach();
-    if (reach > 0 && distance > reach)
+        // Not facing the mouth: walk round behind the ball and push it in through the opening.
+        // (Toward the point (1.55, 0), as this once did, carried a ball lying on the goal line
+        // back to the middle of the field.)
         return dribble(aim);
-    return kickTo(aim + polar(dir(ball, aim)) * 0.5f, true, false);
+    }
+    // The shot goes for a point kShotBeyondAim past the aim. One that cannot carry the ball that
+    // far only hands it to the keeper, and every kick costs the walk to its stance: the ball is
+    // dribbled on toward the aim instead.
+    const Vector2f target = aim + polar(dir(ball, aim)) * kShotBeyondAim;
+    const float reach = shotReach();
+    if (reach > 0 && (target - ball).length() > reach)
+        return dribble(aim);
+    return kickTo(target, true, false);
 }
 
 Player::ActionPtr Player::pass(bool slow) {

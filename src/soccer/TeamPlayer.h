@@ -70,7 +70,10 @@ public:
     ActionPtr middleFielderBehaviour();
     /** Plays the ball at the goal when fastest or attacking; else takes its strategic place. */
     ActionPtr attackerWingBehaviour();
-    /** When fastest or attacking: dribbles toward the goal from afar, shoots within 4 m; else its strategic place. */
+    /**
+     * When fastest or attacking: dribbles toward the widest gap ahead from afar, shoots within 4 m
+     * of the goal; else takes its strategic place.
+     */
     ActionPtr attackerCentralBehaviour();
     /** The designated player shoots; every other one takes its strategic place. */
     ActionPtr defaultBehaviour();

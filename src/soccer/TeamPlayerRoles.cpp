@@ -91,9 +91,11 @@ boost::shared_ptr<action::Action> TeamPlayer::attackerCentralBehaviour() {
         return runStrategicPos();
     if (wm.mFormationType == Formation::FT_ATTACK || wm.mAttacking)
         wm.mAttacking = true;
+    // Toward the widest gap between the opponents ahead, and near the goal through the widest
+    // opening of its mouth: straight at the goal centre it ran the ball, and itself, into whoever
+    // stood there (the keeper always does), which the referee punishes as charging.
     if ((kOppGoal - angles::xy(wm.mBallPos)).length() > kShootRange)
-        return dribble(kOppGoal);
-    // Through the widest opening of the goal: its centre is where a keeper stands.
+        return dribble();
     return shoot();
 }
 

@@ -220,6 +220,17 @@ TEST_F(PlayerKickingTest, ShootKicksOnlyWhenTheShotCarriesTheBallToTheAim) {
     task::BasicKick::mAnkleDist = kept;
 }
 
+TEST_F(PlayerKickingTest, ABallOnTheGoalLineIsPushedInNotBackToTheMiddle) {
+    // The ball 0.6 m before the goal line, the player beside it facing the side line.
+    MarkerPlayer player;
+    place(Vector2f(8.4f, 1.2f), 90, Vector2f(8.4f, 0.2f));
+    player.shoot();
+    const task::Walk* walk = player.headWalk();
+    ASSERT_TRUE(walk);
+    EXPECT_LT(std::fabs(walk->getDirection()), 45.0f);  // toward the goal, not toward (1.55, 0)
+    EXPECT_LT(walk->getTarget().x(), 8.4f);              // from behind the ball
+}
+
 TEST_F(PlayerKickingTest, TheKeptShotAimWidensAfterAQuarterSecondAndExpiresAfterASecond) {
     MarkerPlayer player;
     place(Vector2f(5, 0.5f), 0, Vector2f(6, 0.5f));

@@ -368,6 +368,29 @@ TEST_F(TeamPlayerPlayModesTest, KeeperDivesToTheSideTheBallPasses) {
     }
 }
 
+TEST_F(TeamPlayerPlayModesTest, CentralAttackerDribblesPastAnOpponentInTheWayNotIntoIt) {
+    TestTeamPlayer player;
+    become(kCentralAttacker, serversetting::TI_LEFT);
+    for (const bool blocked : {false, true}) {
+        player.mTask.clear();
+        standAt(Vector2f(-1, 0), 0);
+        wm().mFastestTeammateId = kCentralAttacker;
+        wm().mBallPos = Vector3f(0, 0, 0.042f);
+        wm().mBallStopPos = wm().mBallPos;
+        wm().mBallVel = Vector3f();
+        wm().mOpponents.clear();
+        if (blocked)
+            wm().mOpponents[2] = Vector3f(2.5f, 0, 0.5f);
+        cycle(serversetting::PlayOn);
+        player.playPlayOn();
+        const auto walk = headWalk(player);
+        ASSERT_TRUE(walk) << blocked;
+        // The walk heads along the line the ball is to go: at the goal centre when nobody is in the
+        // way, off it past the opponent standing on that line.
+        EXPECT_EQ(std::fabs(walk->getDirection()) > 5.0f, blocked);
+    }
+}
+
 TEST_F(TeamPlayerPlayModesTest, KeeperLeavesItsGoalOnlyForAStillBallNearItAndStaysForAShot) {
     // Alone in its team the keeper is always the fastest to the ball: it went for a ball at the
     // centre spot, and was walking out when a shot came.
