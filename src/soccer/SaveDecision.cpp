@@ -24,7 +24,7 @@ SaveDecision SaveDecision::decide(const Inputs& in) {
     case KeepBalance::PS_LYING:
     case KeepBalance::PS_DIVING:
     case KeepBalance::PS_BALANCED:
-        if (in.willCross && in.toGoal && !in.headIsFall && in.cameraHeight < kLyingMaxHeight &&
+        if (in.willCross && in.toGoal && !in.headIsFall && !in.watchBusy && in.cameraHeight < kLyingMaxHeight &&
             in.divePoseReached)
             return in.headIsKeepFall ? make(PERFORM_QUEUE) : make(HOLD, in.downSide);
         if (in.fallDirection == task::DIR_NULL)
@@ -40,6 +40,8 @@ SaveDecision SaveDecision::decide(const Inputs& in) {
     case KeepBalance::PS_RIGHT_FALL:
         if (!in.toGoal)
             return make(CLEAR_THEN_KEEP_BALANCE);
+        if (in.watchBusy)
+            return make(KEEP_BALANCE);
         if (in.headIsKeepFall)
             return make(PERFORM_QUEUE);
         return make(HOLD, in.downSide);

@@ -49,6 +49,11 @@ public:
         float ballAhead = 0;
         /** The side the keeper lies on, for a hold (downSide). */
         task::Direction downSide = task::DIR_LEFT;
+        /**
+         * The balance watch runs a task of its own (a get-up): a hold would cut it off and lay
+         * the keeper down again, however often the ball turns back toward the goal.
+         */
+        bool watchBusy = false;
     };
 
     /** The choice and, for DIVE and HOLD, its side. */

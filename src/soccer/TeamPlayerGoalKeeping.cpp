@@ -6,6 +6,7 @@
 #include "core/worldmodel/WorldModel.h"
 #include "soccer/GoalGuard.h"
 #include "soccer/TeamPlayer.h"
+#include "task/KeepBalance.h"
 
 namespace soccer {
 
@@ -23,8 +24,8 @@ constexpr float kDangerRange = 3.5f;
  * the ball is within kDangerRange; and a keeper that walks toward such a ball is caught in a step
  * when it has to dive.
  */
-constexpr float kShotSpeed = 1.0f;
-constexpr float kShotRange = 8.0f;
+constexpr float kShotSpeed = 2.0f;
+constexpr float kShotRange = 6.5f;
 /**
  * The keeper plays the ball itself, as the fastest of its team, only this near our goal centre
  * (m). Farther out it would leave the goal empty for a ball the field players reach a little later;
@@ -46,8 +47,12 @@ boost::shared_ptr<action::Action> TeamPlayer::goalKeeperBehaviour() {
     const math::Vector2f ball(wm.mBallPos.x(), wm.mBallPos.y());
     const float fromGoal = (ball - kOwnGoal).length();
     const bool shot = isShotAtOurGoal();
-    // The keeper guards its own goal: the save logic wakes when the ball comes near it, or runs at it.
-    if (wm.mMyPos.x() < kKeeperAreaX && std::fabs(wm.mMyPos.y()) < kKeeperAreaY && (fromGoal <= kDangerRange || shot)) {
+    // The keeper guards its own goal: the save logic wakes when the ball comes near it, or, for a
+    // keeper on its feet, runs at it. One that lies after a dive holds the dive only for a ball
+    // near the goal: holding it for a ball farther off kept pulling it down again as it got up.
+    const bool standing = task::KeepBalance::mCurrentState == task::KeepBalance::PS_BALANCED;
+    if (wm.mMyPos.x() < kKeeperAreaX && std::fabs(wm.mMyPos.y()) < kKeeperAreaY &&
+        (fromGoal <= kDangerRange || (shot && standing))) {
         if (const boost::shared_ptr<action::Action> save = keepGoal())
             return save;
     }

@@ -74,6 +74,13 @@ TEST(FiveCycleVoteTest, HoldsOnThreeOfTheLastFiveCyclesAndVotesOncePerCycle) {
         vote.vote(2.0f, [&] { return ++made, true; });
     EXPECT_EQ(made, 1);
     EXPECT_FALSE(vote.holds());
+
+    // Verdicts from a shot long ago are forgotten: one new true verdict does not make three.
+    soccer::FiveCycleVote stale;
+    for (int i = 0; i < 3; ++i)
+        stale.vote(3.0f + 0.02f * i, [] { return true; });
+    EXPECT_TRUE(stale.holds());
+    EXPECT_FALSE(stale.vote(60.0f, [] { return true; }));
 }
 
 /** A standing keeper whose torso pose is set up in the world model, and a scripted ball. */
@@ -221,6 +228,8 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
     D::Inputs downSafe = in(KeepBalance::PS_DIVED);
     D::Inputs downHolding = downRight;
     downHolding.headIsKeepFall = true;
+    D::Inputs gettingUp = downRight;
+    gettingUp.watchBusy = true;
 
     const struct {
         const char* what;
@@ -237,6 +246,7 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
         {"hold running", holding, D::PERFORM_QUEUE, task::DIR_NULL},
         {"fallen right, ball still coming", downRight, D::HOLD, task::DIR_RIGHT},
         {"fallen right, hold running", downHolding, D::PERFORM_QUEUE, task::DIR_NULL},
+        {"fallen right, getting up, ball coming again", gettingUp, D::KEEP_BALANCE, task::DIR_NULL},
         {"dived, danger over", downSafe, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
         {"lying after a fall", in(KeepBalance::PS_LIED), D::KEEP_BALANCE, task::DIR_NULL},
         {"unknown state", in(9), D::KEEP_BALANCE, task::DIR_NULL},
