@@ -172,6 +172,8 @@ void gameVsStill(TrialRun& run) {
 constexpr int kShots = 20;
 constexpr double kShotX = -4.0;
 const Vec3 kKeeperPlace(-8.5, 0, 0.36);
+/** How long a keeper that lies before a shot is given to stand again by itself. */
+constexpr std::chrono::seconds kKeeperGetUpWait{10};
 /** The keeper faces the field within this (degrees) when a shot starts, or it is put back. */
 constexpr double kKeeperHeadingTolerance = 20.0;
 
@@ -201,13 +203,22 @@ struct ShotOutcome {
 std::optional<ShotOutcome> playShot(TrialRun& run, const Shot& shot, bool keeper) {
     MonitorClient& monitor = run.monitor();
     if (keeper) {
-        const std::optional<GroundTruth> now = monitor.waitMessages(1, 5s);
+        const auto keeperStands = [](const GroundTruth& t) {
+            const RobotTruth* robot = t.robot(Side::Left, 1);
+            return robot && isStanding(*robot);
+        };
+        // A keeper down after its last dive gets up by itself first: put upright by the trainer
+        // with its legs still in the lying pose, it fell again, and the next shot found it lying.
+        std::optional<GroundTruth> now = monitor.waitFor(keeperStands, kKeeperGetUpWait);
+        if (!now)
+            now = monitor.waitMessages(1, 5s);
         const RobotTruth* robot = now ? now->robot(Side::Left, 1) : nullptr;
         // A keeper still down or off its place from the last shot is put back in its goal.
         if (!robot || !isStanding(*robot) || std::hypot(robot->torso.x() - kKeeperPlace.x(), robot->torso.y()) > 0.4 ||
             std::fabs(std::remainder(robot->heading, 360.0)) > kKeeperHeadingTolerance) {
             monitor.placeRobot(Side::Left, 1, kKeeperPlace, 0.0);
             run.sleep(3.0);
+            monitor.waitFor(keeperStands, kKeeperGetUpWait);
         }
     }
     monitor.setPlayMode("PlayOn");
