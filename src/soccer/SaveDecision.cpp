@@ -29,7 +29,7 @@ SaveDecision SaveDecision::decide(const Inputs& in) {
             return in.headIsKeepFall ? make(PERFORM_QUEUE) : make(HOLD, in.downSide);
         if (in.fallDirection == task::DIR_NULL)
             return make(KEEP_BALANCE);
-        if (std::fabs(in.ballAhead) > kDiveMinBallAhead) {
+        if (std::fabs(in.ballAhead) > kDiveMinBallAhead && in.ballSpeed >= kDiveMinSpeed) {
             if (!in.headIsFall && in.cameraHeight > kDiveMinHeight)
                 return make(DIVE, in.fallDirection);
             return make(NOTHING);

@@ -47,6 +47,8 @@ public:
         task::Direction fallDirection = task::DIR_NULL;
         /** The ball's distance ahead of the torso (torso-frame y), m. */
         float ballAhead = 0;
+        /** The ball's speed over the ground, m/s. */
+        float ballSpeed = 10;
         /** The side the keeper lies on, for a hold (downSide). */
         task::Direction downSide = task::DIR_LEFT;
         /**
@@ -75,6 +77,12 @@ public:
     static constexpr float kLyingMaxHeight = 0.2f;
     /** A ball nearer ahead than this (m) is met where the keeper stands. */
     static constexpr float kDiveMinBallAhead = 0.3f;
+    /**
+     * A ball slower than this (m/s) is not dived for: the keeper walks into its way in time, and a
+     * dive costs it some 7 s on the ground. In games keepers dived for balls trickling past at
+     * 0.3 m/s, and some did not stand again within 8 s.
+     */
+    static constexpr float kDiveMinSpeed = 1.0f;
 };
 
 }  // namespace soccer

@@ -216,6 +216,8 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
     diving.headIsFall = true;
     D::Inputs ballClose = diveLeft;
     ballClose.ballAhead = 0.2f;
+    D::Inputs ballSlow = diveLeft;
+    ballSlow.ballSpeed = 0.4f;
     D::Inputs landed = in(KeepBalance::PS_BALANCED);
     landed.willCross = landed.toGoal = landed.divePoseReached = true;
     landed.cameraHeight = 0.15f;
@@ -242,6 +244,7 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
         {"too low to dive", diveRightLow, D::NOTHING, task::DIR_NULL},
         {"a dive under way", diving, D::NOTHING, task::DIR_NULL},
         {"ball already at the feet", ballClose, D::KEEP_BALANCE, task::DIR_NULL},
+        {"ball trickling past", ballSlow, D::KEEP_BALANCE, task::DIR_NULL},
         {"landed from a dive to the right", landed, D::HOLD, task::DIR_RIGHT},
         {"hold running", holding, D::PERFORM_QUEUE, task::DIR_NULL},
         {"fallen right, ball still coming", downRight, D::HOLD, task::DIR_RIGHT},
