@@ -44,9 +44,12 @@ constexpr float kPassAnnouncementTime = 0.06f;
 }  // namespace
 
 float Player::shotReach() {
-    // The tables are read by the first shot built; a shot that is never kicked reads them here.
-    if (task::BasicKick::mAnkleDist.empty())
+    // The tables are read by the first shot built; a shot that is never kicked reads them here,
+    // once (a missing table stays empty).
+    static bool read = false;
+    if (!read && task::BasicKick::mAnkleDist.empty())
         task::Shoot(kOppGoal, false, true, nullptr);
+    read = true;
     float reach = 0;
     for (const auto& [ankle, travel] : task::BasicKick::mAnkleDist)
         reach = std::max(reach, travel);

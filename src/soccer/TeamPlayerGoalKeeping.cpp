@@ -46,17 +46,17 @@ boost::shared_ptr<action::Action> TeamPlayer::goalKeeperBehaviour() {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
     const math::Vector2f ball(wm.mBallPos.x(), wm.mBallPos.y());
     const float fromGoal = (ball - kOwnGoal).length();
-    const bool shot = isShotAtOurGoal();
+    const bool shotComing = isShotAtOurGoal();
     // The keeper guards its own goal: the save logic wakes when the ball comes near it, or, for a
     // keeper on its feet, runs at it. One that lies after a dive holds the dive only for a ball
     // near the goal: holding it for a ball farther off kept pulling it down again as it got up.
     const bool standing = task::KeepBalance::mCurrentState == task::KeepBalance::PS_BALANCED;
     if (wm.mMyPos.x() < kKeeperAreaX && std::fabs(wm.mMyPos.y()) < kKeeperAreaY &&
-        (fromGoal <= kDangerRange || (shot && standing))) {
+        (fromGoal <= kDangerRange || (shotComing && standing))) {
         if (const boost::shared_ptr<action::Action> save = keepGoal())
             return save;
     }
-    if (wm.amIFastestToBallOfOurTeam() && !shot && fromGoal <= kKeeperPlayRange) {
+    if (wm.amIFastestToBallOfOurTeam() && !shotComing && fromGoal <= kKeeperPlayRange) {
         const boost::shared_ptr<action::Action> shot = shoot();
         if (shot && (isSpaceAhead(kOppGoal, 1.5f) == 0 || (ball - kOppGoal).length() < 2.0f))
             return shot;
