@@ -29,7 +29,9 @@ SaveDecision SaveDecision::decide(const Inputs& in) {
             return in.headIsKeepFall ? make(PERFORM_QUEUE) : make(HOLD, in.downSide);
         if (in.fallDirection == task::DIR_NULL)
             return make(KEEP_BALANCE);
-        if (std::fabs(in.ballAhead) > kDiveMinBallAhead && in.ballSpeed >= kDiveMinSpeed) {
+        // A ball that stops short of the goal line is no shot to dive for: the keeper's fall
+        // would only cost it some 7 s on the ground.
+        if (std::fabs(in.ballAhead) > kDiveMinBallAhead && in.ballSpeed >= kDiveMinSpeed && in.toGoal) {
             if (!in.headIsFall && in.cameraHeight > kDiveMinHeight)
                 return make(DIVE, in.fallDirection);
             return make(NOTHING);

@@ -7,7 +7,8 @@ namespace soccer {
 /**
  * The goalkeeper's choice in one cycle of its save logic, from the balance watch's posture
  * state and the readings of the shot: keep balance, dive to a side, hold the pose it lies in
- * after a dive, go on with what the motion queue holds, or send nothing. A plain function of its
+ * after a dive, go on with what the motion queue holds, or send nothing. A dive is made only for
+ * a ball that passes out of reach, at 1 m/s or more, on its way over the goal line. A plain function of its
  * inputs; the player carries the choice out (Player::keepGoal), on the think thread.
  */
 class SaveDecision {

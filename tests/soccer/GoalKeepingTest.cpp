@@ -209,6 +209,9 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
     D::Inputs diveLeft = in(KeepBalance::PS_BALANCED);
     diveLeft.fallDirection = task::DIR_LEFT;
     diveLeft.ballAhead = 1.0f;
+    diveLeft.toGoal = true;
+    D::Inputs stopsShort = diveLeft;
+    stopsShort.toGoal = false;
     D::Inputs diveRightLow = diveLeft;
     diveRightLow.fallDirection = task::DIR_RIGHT;
     diveRightLow.cameraHeight = 0.22f;
@@ -245,6 +248,7 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
         {"a dive under way", diving, D::NOTHING, task::DIR_NULL},
         {"ball already at the feet", ballClose, D::KEEP_BALANCE, task::DIR_NULL},
         {"ball trickling past", ballSlow, D::KEEP_BALANCE, task::DIR_NULL},
+        {"ball stopping short of the goal line", stopsShort, D::KEEP_BALANCE, task::DIR_NULL},
         {"landed from a dive to the right", landed, D::HOLD, task::DIR_RIGHT},
         {"hold running", holding, D::PERFORM_QUEUE, task::DIR_NULL},
         {"fallen right, ball still coming", downRight, D::HOLD, task::DIR_RIGHT},

@@ -358,9 +358,10 @@ TEST_F(TeamPlayerPlayModesTest, KeeperDivesToTheSideTheBallPasses) {
         for (int i = 0; i < 3; ++i) {
             cycle(serversetting::PlayOn);
             wm().mBallPos = Vector3f(ball.x(), ball.y(), 0.042f);
-            wm().mBallVel = Vector3f(-4, 0, 0);
+            // Fast enough to cross the goal line within the keeper's look-ahead.
+            wm().mBallVel = Vector3f(-6, 0, 0);
             player.keepGoal();
-            ball.x() -= 0.08f;
+            ball.x() -= 0.12f;
         }
         const auto fall = boost::dynamic_pointer_cast<const task::Fall>(player.mTask.getFirstSubTask());
         ASSERT_TRUE(fall) << side;
