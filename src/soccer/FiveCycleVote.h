@@ -8,12 +8,17 @@ namespace soccer {
  * A verdict that a single noisy cycle must not decide: the last five cycles' verdicts are kept,
  * and the vote holds when at least three of them were true. A cycle votes once, however often it
  * asks: the first call of a cycle shifts its verdict in, later calls of the same cycle (times
- * within 0.001 s) only count. The goalkeeper owns one per prediction; think thread only.
+ * within 0.001 s) only count. Verdicts of cycles that lie more than kStaleAfter back are
+ * forgotten before a new one is shifted in: the keeper asks only while the ball is near, and the
+ * verdicts left from the last shot, maybe minutes ago, must not help decide on the next one.
+ * The goalkeeper owns one per prediction; think thread only.
  */
 class FiveCycleVote {
 public:
     static constexpr int kCycles = 5;
     static constexpr int kNeeded = 3;
+    /** A gap longer than this (s, five cycles) since the last vote forgets the kept verdicts. */
+    static constexpr float kStaleAfter = 0.1f;
 
     /**
      * In a new cycle (now differs from the last vote's time by more than 0.001 s) computes the
@@ -22,6 +27,8 @@ public:
     template <class MakeVerdict>
     bool vote(float now, MakeVerdict&& makeVerdict) {
         if (!mVoted || now - mLastTime > kSameCycle || mLastTime - now > kSameCycle) {
+            if (mVoted && (now - mLastTime > kStaleAfter || mLastTime - now > kStaleAfter))
+                mVerdicts.fill(false);
             for (int i = kCycles - 1; i > 0; --i)
                 mVerdicts[i] = mVerdicts[i - 1];
             mVerdicts[0] = makeVerdict();

@@ -54,6 +54,15 @@ public:
      * opening it was found in has moved on by then (players walk about 0.3 m in a second).
      */
     static constexpr float kShotAimLifetime = 1.0f;
+    /**
+     * How near (m) and how straight (degrees) the player must stand to a kick's stance for the kick
+     * to start. The walk alone would only stop within 0.01 m, which its own estimate of the place,
+     * jittering by a few centimetres, rarely lets it see: the player stepped on the spot beside
+     * the ball for many seconds. The kick bends the kicking foot to where it sees the ball, and
+     * takes a stance within 0.05 m and 5 degrees as good (BasicKick::isAchieveable).
+     */
+    static constexpr float kKickStanceReach = 0.035f;
+    static constexpr float kKickStanceTurn = 5.0f;
     /** A pass target not asked for within this long (s) is worked out again at the next call. */
     static constexpr float kPassTargetGap = 0.1f;
 
@@ -168,9 +177,12 @@ public:
 
     /**
      * Kicks the ball toward target: keeps performing a running kick while the play mode stays;
-     * else walks to the kick's stance point and, once there, queues a new kick.
+     * else walks to the kick's stance point and, once there (isInKickStance, or the walk has
+     * arrived), queues a new kick. The balance watch's reaction wins throughout.
      */
     ActionPtr kickTo(const Vector2f& target, bool fullPower, bool slow);
+    /** Whether a player at me facing bodyDirection may kick from a stance at place facing direction. */
+    static bool isInKickStance(const Vector2f& me, float bodyDirection, const Vector2f& place, float direction);
     /** A new shot at target with the foot chooseKickFoot gives. */
     boost::shared_ptr<task::BasicKick> chooseKickType(const Vector2f& target, bool fullPower) const;
     /** True to kick with the left foot: the player stands right of the kick line (seen along it). */
@@ -180,8 +192,16 @@ public:
      * from; angle receives the gap in degrees. (X, y1 + y2) and 0 when nothing is open.
      */
     Vector2f chooseLargestAttackAngle(float X, float y1, float y2, const Vector2f& from, float& angle) const;
-    /** Shoots through the widest opening of the goal when near enough, else dribbles. */
+    /**
+     * Shoots through the widest opening of the goal when near enough, else dribbles; also dribbles
+     * toward the opening when it lies beyond the shot's reach (shotReach).
+     */
     ActionPtr shoot();
+    /**
+     * The farthest the shot sends the ball by its measured table, m; 0 when there is no table, and
+     * then the reach is taken to be enough.
+     */
+    static float shotReach();
     /** Kicks to the middle of the pass zone the goalkeeper chose, worked out once per dead ball. */
     ActionPtr pass(bool slow);
     /** A free point near the teammate (the middle of its open cell toward the opponent goal). */

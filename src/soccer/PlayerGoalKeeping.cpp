@@ -89,7 +89,9 @@ boost::shared_ptr<action::Action> Player::keepGoal() {
     in.divePoseReached = controller::FixedAngleTrace::GetSingleton().isPoseReached(kDivePose, kDivePoseTolerance);
     in.fallDirection = calFallDirection(kSaveHorizon);
     in.ballAhead = wm.getBallPosToBone().y();
+    in.ballSpeed = math::Vector2f(wm.mBallVel.x(), wm.mBallVel.y()).length();
     in.downSide = SaveDecision::downSide(state, mLastDiveSide, wm.mBodyAngles[1]);
+    in.watchBusy = mKeepBalance.getSubTaskCount() > 0;
 
     // Standing up again after a dive: the next hold takes the side of the next dive.
     if (state == task::KeepBalance::PS_BALANCED && !in.headIsFall && in.cameraHeight > SaveDecision::kDiveMinHeight)

@@ -1,5 +1,6 @@
 // The player's kicking skills: lining up and kicking, shooting through the widest opening,
 // passing to the goalkeeper's zone and finding free points near teammates.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -31,6 +32,9 @@ const math::Vector2f kOppGoal(9, 0);
 /** Post of the opponent goal, y. */
 constexpr float kPostY = 1.05f;
 
+/** A shot aims this far (m) beyond the aim point on the goal line, so that it crosses the line. */
+constexpr float kShotBeyondAim = 0.5f;
+
 /** Narrower than this (degrees) an opening is not worth a shot. */
 constexpr float kNarrowestShot = 5;
 
@@ -38,6 +42,19 @@ constexpr float kNarrowestShot = 5;
 constexpr float kPassAnnouncementTime = 0.06f;
 
 }  // namespace
+
+float Player::shotReach() {
+    // The tables are read by the first shot built; a shot that is never kicked reads them here,
+    // once (a missing table stays empty).
+    static bool read = false;
+    if (!read && task::BasicKick::mAnkleDist.empty())
+        task::Shoot(kOppGoal, false, true, nullptr);
+    read = true;
+    float reach = 0;
+    for (const auto& [ankle, travel] : task::BasicKick::mAnkleDist)
+        reach = std::max(reach, travel);
+    return reach;
+}
 
 namespace {
 
@@ -77,10 +94,17 @@ Player::ActionPtr Player::kickTo(const Vector2f& target, bool fullPower, bool sl
     Stance stance = stanceOf(*kick);
     if (kick->getKickStyle() == 1)
         stance.place -= polar(stance.direction) * 0.03f;
-    const ActionPtr approach = slow ? goToSlow(stance.place, stance.direction, true, false)
-                                    : goTo(stance.place, stance.direction, true, false);
-    if (approach)
-        return approach;
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    if (!isInKickStance(xy(wm.mMyPos), wm.mMyBodyDirection, stance.place, stance.direction)) {
+        const ActionPtr approach = slow ? goToSlow(stance.place, stance.direction, true, false)
+                                        : goTo(stance.place, stance.direction, true, false);
+        if (approach)
+            return approach;
+    } else if (const ActionPtr reaction = mKeepBalance.perform()) {
+        // Close enough to kick, but the balance watch acts first, as it does before every walk.
+        mTask.clear();
+        return reaction;
+    }
     // In place: the kick takes over from whatever may be ended.
     if (mTask.stop())
         mTask.append(kick);
@@ -90,6 +114,10 @@ Player::ActionPtr Player::kickTo(const Vector2f& target, bool fullPower, bool sl
         action = mTask.perform();
     }
     return action;
+}
+
+bool Player::isInKickStance(const Vector2f& me, float bodyDirection, const Vector2f& place, float direction) {
+    return (me - place).length() < kKickStanceReach && angles::within(bodyDirection, direction, kKickStanceTurn);
 }
 
 boost::shared_ptr<task::BasicKick> Player::chooseKickType(const Vector2f& target, bool fullPower) const {
@@ -190,9 +218,19 @@ Player::ActionPtr Player::shoot() {
         const float lower = dir(ball, Vector2f(9, -kPostY));
         if (angles::inOpenSector(wm.mMyBodyDirection, lower, upper))
             return dribble(ball + polar(wm.mMyBodyDirection));
-        return dribble(Vector2f(1.55f, 0));
+        // Not facing the mouth: walk round behind the ball and push it in through the opening.
+        // (Toward the point (1.55, 0), as this once did, carried a ball lying on the goal line
+        // back to the middle of the field.)
+        return dribble(aim);
     }
-    return kickTo(aim + polar(dir(ball, aim)) * 0.5f, true, false);
+    // The shot goes for a point kShotBeyondAim past the aim. One that cannot carry the ball that
+    // far only hands it to the keeper, and every kick costs the walk to its stance: the ball is
+    // dribbled on toward the aim instead.
+    const Vector2f target = aim + polar(dir(ball, aim)) * kShotBeyondAim;
+    const float reach = shotReach();
+    if (reach > 0 && (target - ball).length() > reach)
+        return dribble(aim);
+    return kickTo(target, true, false);
 }
 
 Player::ActionPtr Player::pass(bool slow) {

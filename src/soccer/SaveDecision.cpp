@@ -24,12 +24,14 @@ SaveDecision SaveDecision::decide(const Inputs& in) {
     case KeepBalance::PS_LYING:
     case KeepBalance::PS_DIVING:
     case KeepBalance::PS_BALANCED:
-        if (in.willCross && in.toGoal && !in.headIsFall && in.cameraHeight < kLyingMaxHeight &&
+        if (in.willCross && in.toGoal && !in.headIsFall && !in.watchBusy && in.cameraHeight < kLyingMaxHeight &&
             in.divePoseReached)
             return in.headIsKeepFall ? make(PERFORM_QUEUE) : make(HOLD, in.downSide);
         if (in.fallDirection == task::DIR_NULL)
             return make(KEEP_BALANCE);
-        if (std::fabs(in.ballAhead) > kDiveMinBallAhead) {
+        // A ball that stops short of the goal line is no shot to dive for: the keeper's fall
+        // would only cost it some 7 s on the ground.
+        if (std::fabs(in.ballAhead) > kDiveMinBallAhead && in.ballSpeed >= kDiveMinSpeed && in.toGoal) {
             if (!in.headIsFall && in.cameraHeight > kDiveMinHeight)
                 return make(DIVE, in.fallDirection);
             return make(NOTHING);
@@ -40,6 +42,8 @@ SaveDecision SaveDecision::decide(const Inputs& in) {
     case KeepBalance::PS_RIGHT_FALL:
         if (!in.toGoal)
             return make(CLEAR_THEN_KEEP_BALANCE);
+        if (in.watchBusy)
+            return make(KEEP_BALANCE);
         if (in.headIsKeepFall)
             return make(PERFORM_QUEUE);
         return make(HOLD, in.downSide);

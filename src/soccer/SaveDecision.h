@@ -7,7 +7,8 @@ namespace soccer {
 /**
  * The goalkeeper's choice in one cycle of its save logic, from the balance watch's posture
  * state and the readings of the shot: keep balance, dive to a side, hold the pose it lies in
- * after a dive, go on with what the motion queue holds, or send nothing. A plain function of its
+ * after a dive, go on with what the motion queue holds, or send nothing. A dive is made only for
+ * a ball that passes out of reach, at 1 m/s or more, on its way over the goal line. A plain function of its
  * inputs; the player carries the choice out (Player::keepGoal), on the think thread.
  */
 class SaveDecision {
@@ -47,8 +48,15 @@ public:
         task::Direction fallDirection = task::DIR_NULL;
         /** The ball's distance ahead of the torso (torso-frame y), m. */
         float ballAhead = 0;
+        /** The ball's speed over the ground, m/s. */
+        float ballSpeed = 10;
         /** The side the keeper lies on, for a hold (downSide). */
         task::Direction downSide = task::DIR_LEFT;
+        /**
+         * The balance watch runs a task of its own (a get-up): a hold would cut it off and lay
+         * the keeper down again, however often the ball turns back toward the goal.
+         */
+        bool watchBusy = false;
     };
 
     /** The choice and, for DIVE and HOLD, its side. */
@@ -70,6 +78,12 @@ public:
     static constexpr float kLyingMaxHeight = 0.2f;
     /** A ball nearer ahead than this (m) is met where the keeper stands. */
     static constexpr float kDiveMinBallAhead = 0.3f;
+    /**
+     * A ball slower than this (m/s) is not dived for: the keeper walks into its way in time, and a
+     * dive costs it some 7 s on the ground. In games keepers dived for balls trickling past at
+     * 0.3 m/s, and some did not stand again within 8 s.
+     */
+    static constexpr float kDiveMinSpeed = 1.0f;
 };
 
 }  // namespace soccer

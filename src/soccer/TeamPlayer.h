@@ -53,8 +53,14 @@ public:
 
     // ---- the roles (TeamPlayerRoles.cpp, TeamPlayerGoalKeeping.cpp) and dead balls (TeamPlayerPlayModes.cpp) ----
 
-    /** The goalkeeper in PlayOn: the save logic near our goal, the ball played out when fastest, else the guard place. */
+    /**
+     * The goalkeeper in PlayOn: the save logic while the ball is near our goal or a shot runs at
+     * it; the ball played out when it is the fastest of the team to a ball near our goal and no
+     * shot runs; else the guard place.
+     */
     ActionPtr goalKeeperBehaviour();
+    /** Whether the ball runs toward our goal mouth at the pace of a shot, from within shooting range. */
+    static bool isShotAtOurGoal();
     /** The guard place for the ball where the world model has it (GoalGuard). */
     Vector2f calGoalKeeperDefensePos() const;
     /** The central defender and the sweeper: as the wing defender, but plays the ball only when designated. */
@@ -64,6 +70,10 @@ public:
     ActionPtr middleFielderBehaviour();
     /** Plays the ball at the goal when fastest or attacking; else takes its strategic place. */
     ActionPtr attackerWingBehaviour();
+    /**
+     * When fastest or attacking: dribbles toward the widest gap ahead from afar, shoots within 4 m
+     * of the goal; else takes its strategic place.
+     */
     ActionPtr attackerCentralBehaviour();
     /** The designated player shoots; every other one takes its strategic place. */
     ActionPtr defaultBehaviour();

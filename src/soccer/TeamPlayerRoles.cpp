@@ -23,7 +23,7 @@ const math::Vector2f kOppGoal(9, 0);
 /** An opponent this close (m) toward the goal makes a player kick rather than dribble. */
 constexpr float kPressure = 3.0f;
 
-/** Closer than this to the opponents' goal (m) the central attacker kicks at it. */
+/** Closer than this to the opponents' goal (m) the central attacker shoots at it. */
 constexpr float kShootRange = 4.0f;
 
 /** Behind this x the ball is near enough to our goal for the field players to defend. */
@@ -91,9 +91,12 @@ boost::shared_ptr<action::Action> TeamPlayer::attackerCentralBehaviour() {
         return runStrategicPos();
     if (wm.mFormationType == Formation::FT_ATTACK || wm.mAttacking)
         wm.mAttacking = true;
+    // Toward the widest gap between the opponents ahead, and near the goal through the widest
+    // opening of its mouth: straight at the goal centre it ran the ball, and itself, into whoever
+    // stood there (the keeper always does), which the referee punishes as charging.
     if ((kOppGoal - angles::xy(wm.mBallPos)).length() > kShootRange)
-        return dribble(kOppGoal);
-    return kickTo(kOppGoal, true, false);
+        return dribble();
+    return shoot();
 }
 
 boost::shared_ptr<action::Action> TeamPlayer::attackerWingBehaviour() {

@@ -74,6 +74,13 @@ TEST(FiveCycleVoteTest, HoldsOnThreeOfTheLastFiveCyclesAndVotesOncePerCycle) {
         vote.vote(2.0f, [&] { return ++made, true; });
     EXPECT_EQ(made, 1);
     EXPECT_FALSE(vote.holds());
+
+    // Verdicts from a shot long ago are forgotten: one new true verdict does not make three.
+    soccer::FiveCycleVote stale;
+    for (int i = 0; i < 3; ++i)
+        stale.vote(3.0f + 0.02f * i, [] { return true; });
+    EXPECT_TRUE(stale.holds());
+    EXPECT_FALSE(stale.vote(60.0f, [] { return true; }));
 }
 
 /** A standing keeper whose torso pose is set up in the world model, and a scripted ball. */
@@ -202,6 +209,9 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
     D::Inputs diveLeft = in(KeepBalance::PS_BALANCED);
     diveLeft.fallDirection = task::DIR_LEFT;
     diveLeft.ballAhead = 1.0f;
+    diveLeft.toGoal = true;
+    D::Inputs stopsShort = diveLeft;
+    stopsShort.toGoal = false;
     D::Inputs diveRightLow = diveLeft;
     diveRightLow.fallDirection = task::DIR_RIGHT;
     diveRightLow.cameraHeight = 0.22f;
@@ -209,6 +219,8 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
     diving.headIsFall = true;
     D::Inputs ballClose = diveLeft;
     ballClose.ballAhead = 0.2f;
+    D::Inputs ballSlow = diveLeft;
+    ballSlow.ballSpeed = 0.4f;
     D::Inputs landed = in(KeepBalance::PS_BALANCED);
     landed.willCross = landed.toGoal = landed.divePoseReached = true;
     landed.cameraHeight = 0.15f;
@@ -221,6 +233,8 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
     D::Inputs downSafe = in(KeepBalance::PS_DIVED);
     D::Inputs downHolding = downRight;
     downHolding.headIsKeepFall = true;
+    D::Inputs gettingUp = downRight;
+    gettingUp.watchBusy = true;
 
     const struct {
         const char* what;
@@ -233,10 +247,13 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
         {"too low to dive", diveRightLow, D::NOTHING, task::DIR_NULL},
         {"a dive under way", diving, D::NOTHING, task::DIR_NULL},
         {"ball already at the feet", ballClose, D::KEEP_BALANCE, task::DIR_NULL},
+        {"ball trickling past", ballSlow, D::KEEP_BALANCE, task::DIR_NULL},
+        {"ball stopping short of the goal line", stopsShort, D::KEEP_BALANCE, task::DIR_NULL},
         {"landed from a dive to the right", landed, D::HOLD, task::DIR_RIGHT},
         {"hold running", holding, D::PERFORM_QUEUE, task::DIR_NULL},
         {"fallen right, ball still coming", downRight, D::HOLD, task::DIR_RIGHT},
         {"fallen right, hold running", downHolding, D::PERFORM_QUEUE, task::DIR_NULL},
+        {"fallen right, getting up, ball coming again", gettingUp, D::KEEP_BALANCE, task::DIR_NULL},
         {"dived, danger over", downSafe, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
         {"lying after a fall", in(KeepBalance::PS_LIED), D::KEEP_BALANCE, task::DIR_NULL},
         {"unknown state", in(9), D::KEEP_BALANCE, task::DIR_NULL},

@@ -128,6 +128,34 @@ TEST_F(PlayerKickingTest, KickToWalksToTheKicksStanceJustShortOfIt) {
     EXPECT_TRUE(walk->isAvoidBall());
 }
 
+TEST_F(PlayerKickingTest, TheKickStartsOnceThePlayerStandsNearItsStance) {
+    // The walk stops only within 0.01 m; a stance a few centimetres off, as the player's estimate
+    // of its place jitters, starts the kick, while farther off or turned away the player walks on.
+    struct Case {
+        Vector2f offset;
+        float turn;
+        const char* queue;
+    };
+    const Case cases[] = {
+        {Vector2f(0.02f, -0.02f), 3, "K"},
+        {Vector2f(-0.03f, 0.0f), -4, "K"},
+        {Vector2f(0.05f, 0.0f), 0, "W"},
+        {Vector2f(0.0f, 0.0f), 8, "W"},
+    };
+    for (const Case& c : cases) {
+        MarkerPlayer player;
+        place(Vector2f(-2, 1), 0, Vector2f(0, 0));
+        task::Shoot probe(Vector2f(5, 0), player.chooseKickFoot(Vector2f(5, 0)), true, nullptr);
+        const task::BasicKick::KickParameter p = probe.calKickParameter();
+        const float d = p[task::BasicKick::kKickDirection];
+        const Vector2f stance = Vector2f(p[task::BasicKick::kKickX], p[task::BasicKick::kKickY]) -
+                                Vector2f(math::cosDeg(d), math::sinDeg(d)) * 0.03f;
+        place(stance + c.offset, d + c.turn, Vector2f(0, 0));
+        player.kickTo(Vector2f(5, 0), true, false);
+        EXPECT_EQ(queue(player), c.queue) << "offset " << c.offset.x() << ", " << c.offset.y() << ", turn " << c.turn;
+    }
+}
+
 TEST_F(PlayerKickingTest, ARunningKickGoesOnUntilThePlayModeChanges) {
     MarkerPlayer player;
     place(Vector2f(-2, 1), 0, Vector2f(0, 0));
@@ -159,6 +187,48 @@ TEST_F(PlayerKickingTest, ShootDribblesFromAfarOrWithoutAnOpening) {
     player.shoot();
     EXPECT_EQ(queue(player), "W");
     EXPECT_LT(player.mShotAimAngle, 5);
+}
+
+TEST_F(PlayerKickingTest, ShootKicksOnlyWhenTheShotCarriesTheBallToTheAim) {
+    // The ball 3 m before an empty goal: a shot that reaches 1.3 m is not taken, the ball is
+    // dribbled on; one that reaches 6 m is. Without a table the reach counts as enough.
+    const task::BasicKick::DistanceTable kept = task::BasicKick::mAnkleDist;
+    const struct {
+        const char* what;
+        task::BasicKick::DistanceTable table;
+        bool kicks;
+    } cases[] = {
+        {"short shot", {{-36.2f, 1.28f}, {-30.0f, 0.97f}}, false},
+        {"long shot", {{-36.2f, 6.0f}}, true},
+    };
+    for (const auto& c : cases) {
+        task::BasicKick::mAnkleDist = c.table;
+        MarkerPlayer player;
+        place(Vector2f(5, 0.5f), 0, Vector2f(6, 0.5f));
+        player.shoot();
+        const task::Walk* walk = player.headWalk();
+        ASSERT_TRUE(walk) << c.what;
+        const Vector2f aim = player.mShotAimPoint;
+        const Vector2f target = aim + (aim - Vector2f(6, 0.5f)).normalized() * 0.5f;
+        task::Shoot probe(target, player.chooseKickFoot(target), true, nullptr);
+        const task::BasicKick::KickParameter p = probe.calKickParameter();
+        const float d = p[task::BasicKick::kKickDirection];
+        const Vector2f stance = Vector2f(p[task::BasicKick::kKickX], p[task::BasicKick::kKickY]) -
+                                Vector2f(math::cosDeg(d), math::sinDeg(d)) * 0.03f;
+        EXPECT_EQ((walk->getTarget() - stance).length() < 1e-3f, c.kicks) << c.what;
+    }
+    task::BasicKick::mAnkleDist = kept;
+}
+
+TEST_F(PlayerKickingTest, ABallOnTheGoalLineIsPushedInNotBackToTheMiddle) {
+    // The ball 0.6 m before the goal line, the player beside it facing the side line.
+    MarkerPlayer player;
+    place(Vector2f(8.4f, 1.2f), 90, Vector2f(8.4f, 0.2f));
+    player.shoot();
+    const task::Walk* walk = player.headWalk();
+    ASSERT_TRUE(walk);
+    EXPECT_LT(std::fabs(walk->getDirection()), 45.0f);  // toward the goal, not toward (1.55, 0)
+    EXPECT_LT(walk->getTarget().x(), 8.4f);              // from behind the ball
 }
 
 TEST_F(PlayerKickingTest, TheKeptShotAimWidensAfterAQuarterSecondAndExpiresAfterASecond) {

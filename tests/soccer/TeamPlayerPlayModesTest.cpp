@@ -358,13 +358,71 @@ TEST_F(TeamPlayerPlayModesTest, KeeperDivesToTheSideTheBallPasses) {
         for (int i = 0; i < 3; ++i) {
             cycle(serversetting::PlayOn);
             wm().mBallPos = Vector3f(ball.x(), ball.y(), 0.042f);
-            wm().mBallVel = Vector3f(-4, 0, 0);
+            // Fast enough to cross the goal line within the keeper's look-ahead.
+            wm().mBallVel = Vector3f(-6, 0, 0);
             player.keepGoal();
-            ball.x() -= 0.08f;
+            ball.x() -= 0.12f;
         }
         const auto fall = boost::dynamic_pointer_cast<const task::Fall>(player.mTask.getFirstSubTask());
         ASSERT_TRUE(fall) << side;
         EXPECT_EQ(fall->getDirection(), side > 0 ? task::DIR_LEFT : task::DIR_RIGHT);
+    }
+}
+
+TEST_F(TeamPlayerPlayModesTest, CentralAttackerDribblesPastAnOpponentInTheWayNotIntoIt) {
+    TestTeamPlayer player;
+    become(kCentralAttacker, serversetting::TI_LEFT);
+    for (const bool blocked : {false, true}) {
+        player.mTask.clear();
+        standAt(Vector2f(-1, 0), 0);
+        wm().mFastestTeammateId = kCentralAttacker;
+        wm().mBallPos = Vector3f(0, 0, 0.042f);
+        wm().mBallStopPos = wm().mBallPos;
+        wm().mBallVel = Vector3f();
+        wm().mOpponents.clear();
+        if (blocked)
+            wm().mOpponents[2] = Vector3f(2.5f, 0, 0.5f);
+        cycle(serversetting::PlayOn);
+        player.playPlayOn();
+        const auto walk = headWalk(player);
+        ASSERT_TRUE(walk) << blocked;
+        // The walk heads along the line the ball is to go: at the goal centre when nobody is in the
+        // way, off it past the opponent standing on that line.
+        EXPECT_EQ(std::fabs(walk->getDirection()) > 5.0f, blocked);
+    }
+}
+
+TEST_F(TeamPlayerPlayModesTest, KeeperLeavesItsGoalOnlyForAStillBallNearItAndStaysForAShot) {
+    // Alone in its team the keeper is always the fastest to the ball: it went for a ball at the
+    // centre spot, and was walking out when a shot came.
+    TestTeamPlayer player;
+    become(kKeeper, serversetting::TI_LEFT);
+    const struct {
+        const char* what;
+        Vector3f ball;
+        Vector3f velocity;
+        bool playsTheBall;
+    } cases[] = {
+        {"still ball at the centre spot", Vector3f(0, 0, 0.042f), Vector3f(), false},
+        {"still ball 3 m in front of our goal", Vector3f(-6, 0.5f, 0.042f), Vector3f(), true},
+        {"shot from 5 m at our goal", Vector3f(-4, 0.3f, 0.042f), Vector3f(-8, 0, 0), false},
+        {"ball rolling away from our goal", Vector3f(-6, 0.5f, 0.042f), Vector3f(3, 0, 0), true},
+    };
+    for (const auto& c : cases) {
+        player.mTask.clear();
+        standAt(Vector2f(-8.5f, 0), 0);
+        wm().mMyVisionPos = Vector3f(-8.5f, 0, 0.5f);
+        wm().mFastestTeammateId = kKeeper;
+        cycle(serversetting::PlayOn);
+        wm().mBallPos = c.ball;
+        wm().mBallStopPos = c.ball;
+        wm().mBallVel = c.velocity;
+        player.goalKeeperBehaviour();
+        const auto walk = headWalk(player);
+        ASSERT_TRUE(walk) << c.what;
+        const Vector2f guard = player.calGoalKeeperDefensePos();
+        const bool toGuard = (walk->getTarget() - guard).length() < 1e-3f;
+        EXPECT_EQ(!toGuard, c.playsTheBall) << c.what;
     }
 }
 

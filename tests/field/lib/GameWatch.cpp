@@ -1,5 +1,6 @@
 #include "field/lib/GameWatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -25,11 +26,15 @@ void GameWatch::observe(const GroundTruth& truth) {
         ++record.messages;
 
         const bool down = tiltDegrees(robot) > kDownTilt;
+        // How far beyond the border the torso lies (negative inside).
+        const double beyond = std::max(std::fabs(robot.torso.x()) - 9.0, std::fabs(robot.torso.y()) - 6.0) - kBorder;
+        bool jumped = false;
         if (tracked.seen) {
             const std::uint64_t gap = truth.sequence > tracked.sequence ? truth.sequence - tracked.sequence : 1;
             const double dx = robot.torso.x() - tracked.torso.x();
             const double dy = robot.torso.y() - tracked.torso.y();
             const double moved = std::sqrt(dx * dx + dy * dy);
+            jumped = moved > kMaxStepPerMessage * static_cast<double>(gap);
             const bool modeMayMove = beamAllowed(truth.playModeName) || beamAllowed(tracked.playMode) ||
                                      refereeMoves(truth.playModeName) || refereeMoves(tracked.playMode);
             if (!modeMayMove && moved > kMaxStepPerMessage * static_cast<double>(gap)) {
@@ -55,8 +60,14 @@ void GameWatch::observe(const GroundTruth& truth) {
                 tracked.awaitingRecovery = false;
             }
         }
-        if (!tracked.reportedBorder &&
-            (std::fabs(robot.torso.x()) > 9.0 + kBorder || std::fabs(robot.torso.y()) > 6.0 + kBorder)) {
+        if (beyond <= 0) {
+            tracked.placedOutside = false;
+        } else if (jumped) {
+            tracked.placedOutside = true;
+            tracked.placedBeyond = beyond;
+        }
+        const bool wentOut = beyond > 0 && (!tracked.placedOutside || beyond > tracked.placedBeyond + kPlacedOutsideDrift);
+        if (!tracked.reportedBorder && wentOut) {
             std::ostringstream line;
             line << name << " beyond the field's border at (" << robot.torso.x() << ", " << robot.torso.y()
                  << ") at game time " << truth.gameTime << " s";

@@ -13,7 +13,7 @@ namespace field {
 /**
  * Watches a game on the monitor's ground truth, message by message, for what the rules and the
  * robots' feet say about it: every fall of every robot and whether it stood again within the
- * get-up limit, robots beyond the field's border, and robots that moved faster than any walk or
+ * get-up limit, robots that go beyond the field's border, and robots that moved faster than any walk or
  * fall while no beam was allowed. The server takes beams only in the modes that allow them, so
  * such a jump is never an agent's beam: it is the referee moving a robot (one that lay too long,
  * or one too near the ball at a free kick); they are listed apart. Time is the monitor's: one
@@ -29,6 +29,12 @@ public:
     static constexpr double kMaxStepPerMessage = 0.3;
     /** The field's lines are at |x| = 9 and |y| = 6; the border lies this far beyond them (m). */
     static constexpr double kBorder = 1.0;
+    /**
+     * A robot the referee puts down beyond the border (it lays robots that lay too long beside the
+     * side line, some just past the border) did not go there itself: it counts only once it moves
+     * this much (m) farther out than where it was put.
+     */
+    static constexpr double kPlacedOutsideDrift = 0.3;
     static constexpr double kSecondsPerMessage = 0.04;
 
     struct PlayerRecord {
@@ -70,6 +76,9 @@ private:
         std::uint64_t downSince = 0;
         bool awaitingRecovery = false;
         bool reportedBorder = false;
+        /** Put beyond the border by a jump, and how far beyond it then lay (m). */
+        bool placedOutside = false;
+        double placedBeyond = 0;
         bool seen = false;
     };
 

@@ -43,10 +43,14 @@ std::optional<GroundTruth> playGame(TrialRun& run, int halves, GameWatch& watch)
     GroundTruth last;
     auto lastCheck = std::chrono::steady_clock::now();
     const double endTime = kHalfTime * halves;
+    // The monitor's record of the game, kept in the run's folder for reading falls by hand.
+    run.monitor().startRecording();
+    const auto keepRecord = [&run] { writeRecording(run.workspace().path("truth.txt"), run.monitor().recording()); };
     for (;;) {
         const std::optional<GroundTruth> truth = run.monitor().waitMessages(1, 5s);
         if (!truth) {
             run.result().fail("the monitor stream stalls or ended at game time " + std::to_string(last.gameTime));
+            keepRecord();
             return std::nullopt;
         }
         last = *truth;
@@ -60,8 +64,10 @@ std::optional<GroundTruth> playGame(TrialRun& run, int halves, GameWatch& watch)
             else if (lastMode == "Goal_Right")
                 nextKickOff = Side::Left;
         }
-        if (lastMode == "GameOver" || (halves == 1 && (last.half >= 2 || last.gameTime >= endTime)))
+        if (lastMode == "GameOver" || (halves == 1 && (last.half >= 2 || last.gameTime >= endTime))) {
+            keepRecord();
             return last;
+        }
         if (lastMode == "BeforeKickOff" &&
             std::chrono::duration<double>(now - standingSince).count() > kKickOffWait) {
             // The second half starts with the other side's kick-off.
@@ -73,8 +79,10 @@ std::optional<GroundTruth> playGame(TrialRun& run, int halves, GameWatch& watch)
         }
         if (now - lastCheck > 5s) {
             lastCheck = now;
-            if (!run.checkAgentsRunning())
+            if (!run.checkAgentsRunning()) {
+                keepRecord();
                 return std::nullopt;
+            }
         }
     }
 }
@@ -164,6 +172,8 @@ void gameVsStill(TrialRun& run) {
 constexpr int kShots = 20;
 constexpr double kShotX = -4.0;
 const Vec3 kKeeperPlace(-8.5, 0, 0.36);
+/** How long a keeper that lies before a shot is given to stand again by itself. */
+constexpr std::chrono::seconds kKeeperGetUpWait{10};
 /** The keeper faces the field within this (degrees) when a shot starts, or it is put back. */
 constexpr double kKeeperHeadingTolerance = 20.0;
 
@@ -193,13 +203,22 @@ struct ShotOutcome {
 std::optional<ShotOutcome> playShot(TrialRun& run, const Shot& shot, bool keeper) {
     MonitorClient& monitor = run.monitor();
     if (keeper) {
-        const std::optional<GroundTruth> now = monitor.waitMessages(1, 5s);
+        const auto keeperStands = [](const GroundTruth& t) {
+            const RobotTruth* robot = t.robot(Side::Left, 1);
+            return robot && isStanding(*robot);
+        };
+        // A keeper down after its last dive gets up by itself first: put upright by the trainer
+        // with its legs still in the lying pose, it fell again, and the next shot found it lying.
+        std::optional<GroundTruth> now = monitor.waitFor(keeperStands, kKeeperGetUpWait);
+        if (!now)
+            now = monitor.waitMessages(1, 5s);
         const RobotTruth* robot = now ? now->robot(Side::Left, 1) : nullptr;
         // A keeper still down or off its place from the last shot is put back in its goal.
         if (!robot || !isStanding(*robot) || std::hypot(robot->torso.x() - kKeeperPlace.x(), robot->torso.y()) > 0.4 ||
             std::fabs(std::remainder(robot->heading, 360.0)) > kKeeperHeadingTolerance) {
             monitor.placeRobot(Side::Left, 1, kKeeperPlace, 0.0);
             run.sleep(3.0);
+            monitor.waitFor(keeperStands, kKeeperGetUpWait);
         }
     }
     monitor.setPlayMode("PlayOn");
@@ -243,6 +262,8 @@ void keeperShots(TrialRun& run, double minSpeed, double maxSpeed) {
         return;
     const std::vector<Shot> shots = makeShots(minSpeed, maxSpeed);
     int savesWith = 0, savesWithout = 0, dives = 0, sideMatches = 0;
+    // The monitor's record of the shots, kept in the run's folder for reading the dives by hand.
+    run.monitor().startRecording();
     for (const bool keeper : {true, false}) {
         if (!keeper) {
             // Nobody in the goal: the keeper stands far off, out of the ball's way.
@@ -256,6 +277,8 @@ void keeperShots(TrialRun& run, double minSpeed, double maxSpeed) {
             if (!outcome)
                 return;
             (keeper ? savesWith : savesWithout) += outcome->goal ? 0 : 1;
+            if (keeper && &shot == &shots.back())
+                writeRecording(run.workspace().path("truth.txt"), run.monitor().recording());
             if (keeper && outcome->dive && (*outcome->dive == Lying::Left || *outcome->dive == Lying::Right)) {
                 ++dives;
                 // The keeper faces the field (+x): its left is +y. The ball's side is where it

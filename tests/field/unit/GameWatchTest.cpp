@@ -76,4 +76,18 @@ TEST(GameWatchTest, ARobotBeyondTheBorderIsReportedOnce) {
     EXPECT_NE(watch.violations()[0].find("border"), std::string::npos);
 }
 
+TEST(GameWatchTest, ARobotTheRefereePutsBeyondTheBorderCountsOnlyWhenItGoesFartherOut) {
+    // The referee lays a robot at y = 7.05, just past the border; it gets up there (no report),
+    // then walks 0.5 m farther out (reported).
+    GameWatch watch;
+    std::uint64_t s = 0;
+    watch.observe(message(s++, "PlayOn", -3, 2, false));
+    for (int i = 0; i < 50; ++i)
+        watch.observe(message(s++, "PlayOn", -3, 7.05 + 0.002 * i, i > 25));
+    EXPECT_TRUE(watch.violations().empty());
+    for (int i = 0; i < 30; ++i)
+        watch.observe(message(s++, "PlayOn", -3, 7.15 + 0.02 * i, true));
+    EXPECT_EQ(watch.violations().size(), 1u);
+}
+
 }  // namespace
