@@ -89,6 +89,9 @@ Task::TaskPtr KeepBalance::chooseTask() {
     const float held = now() - mStateKeepingStartTime;
     if (!isFallingState(mCurrentState))
         mFallTries = 0;
+    if (mCurrentState == PS_BALANCED && isUpright(core::WorldModel::GetSingleton()))
+        // Asked only once nothing runs: the last get-up, if any, ended with the robot up.
+        GetUpFromDive::resetRiseCount();
     TaskPtr fall;
     switch (mCurrentState) {
     case PS_LEFT_FALL:
@@ -152,6 +155,7 @@ void KeepBalance::reset() {
     mFallTries = 0;
     GetUpFromLie::resetRetryCount();
     GetUpFromDive::resetRetryCount();
+    GetUpFromDive::resetRiseCount();
 }
 
 }  // namespace task

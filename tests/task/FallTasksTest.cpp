@@ -147,6 +147,41 @@ TEST_F(FallTasksTest, TheGetUpsChooseTheirChainFromThePoseAndTheRetryCount) {
     }
 }
 
+TEST_F(FallTasksTest, RisesThatKeepFailingFromAReachedPoseTurnToTheFrontVariant) {
+    // A rise that leaves the robot on its front ends in the stance ("pituipq") or, after a start,
+    // in the starting pose: each construction below finds one of them reached, as the failing rises
+    // of a robot that fell while walking did. Only standing up in between clears the count.
+    struct Step {
+        float hip;
+        bool stoodBefore;
+        const char* record;
+    } steps[] = {
+        {falltest::kInNoPose, false, "qianqi_lv_init"},
+        {falltest::kInDiveStart, false, "qianqi_lv_start_init"},
+        {falltest::kInStance, false, "qianqi_lv_init_fall_dive"},
+        {falltest::kInStance, false, "qianqi_lv_init_fall_dive"},
+        {falltest::kInDiveStart, false, "pushup_lv_init"},
+        {falltest::kInStance, false, "qianqi_lv_init_fall_dive"},
+        {falltest::kInDiveStart, false, "qianqi_lv_start_init"},
+        {falltest::kInStance, true, "qianqi_lv_init_fall_dive"},
+        {falltest::kInStance, false, "qianqi_lv_init_fall_dive"},
+        {falltest::kInDiveStart, false, "qianqi_lv_start_init"},
+        {falltest::kInStance, false, "pushup_lv_init"},
+    };
+    task::GetUpFromDive::resetRetryCount();
+    task::GetUpFromDive::resetRiseCount();
+    int i = 0;
+    for (const Step& s : steps) {
+        if (s.stoodBefore)
+            task::GetUpFromDive::resetRiseCount();
+        Body b;
+        b.hip = s.hip;
+        step(b);
+        EXPECT_EQ(task::GetUpFromDive(nullptr).getKeyframeTask(), s.record) << "construction " << i;
+        ++i;
+    }
+}
+
 TEST_F(FallTasksTest, AGetUpMayBeEndedOnlyWhileItReachesForItsStartAndOnceItIsThere) {
     struct Case {
         const char* name;

@@ -296,6 +296,31 @@ TEST_F(KeepBalanceTest, FailedStartsLeadToTheVariantAfterThreeInARowOnBothSides)
     }
 }
 
+TEST_F(KeepBalanceTest, RisesThatLeaveTheRobotOnItsFrontCountUntilItIsSeenStanding) {
+    // Lying on the front in the starting pose, rise after rise ends with the robot still down.
+    Body inPose = falltest::dived();
+    inPose.hip = falltest::kInDiveStart;
+    std::vector<std::string> played;
+    task::Task::ConstTaskPtr last;
+    for (int i = 0; i < 400 && played.size() < 5; ++i) {
+        watchCycle(inPose);
+        const auto first = mWatch.getFirstSubTask();
+        if (first && first != last) {
+            played.push_back(watchPlays());
+            last = first;
+        }
+    }
+    const std::vector<std::string> expected = {"qianqi_lv_start_init", "qianqi_lv_start_init",
+                                               "qianqi_lv_start_init", "pushup_lv_init",
+                                               "qianqi_lv_start_init"};
+    EXPECT_EQ(played, expected);
+    ASSERT_EQ(task::GetUpFromDive::getRiseCount(), 1);
+    // Up again with nothing running: that rise did not fail.
+    for (int i = 0; i < 60; ++i)
+        watchCycle(falltest::balanced());
+    EXPECT_EQ(task::GetUpFromDive::getRiseCount(), 0);
+}
+
 TEST_F(KeepBalanceTest, ControlledFallsAreBoundedAndTheWatchTurnsToTheGetUp) {
     struct Case {
         Body body;
@@ -343,7 +368,14 @@ TEST_F(KeepBalanceTest, FallsAreCountedAfreshOnceTheRobotWasSeenLying) {
 TEST_F(KeepBalanceTest, ResetEmptiesTheQueueAndStartsEverythingAfresh) {
     for (int i = 0; i < 60; ++i)
         watchCycle(falltest::leftFall());
-    // Failed starts on both sides (a variant may just have cleared a count).
+    // A rise begun on the front, then failed starts on both sides (a variant may just have
+    // cleared a count).
+    Body inPose = falltest::dived();
+    inPose.hip = falltest::kInDiveStart;
+    step(inPose);
+    task::GetUpFromDive(nullptr);
+    ASSERT_EQ(task::GetUpFromDive::getRiseCount(), 1);
+    step(falltest::leftFall());
     while (task::GetUpFromLie::getRetryCount() == 0)
         task::GetUpFromLie(nullptr);
     while (task::GetUpFromDive::getRetryCount() == 0)
@@ -358,6 +390,7 @@ TEST_F(KeepBalanceTest, ResetEmptiesTheQueueAndStartsEverythingAfresh) {
     EXPECT_EQ(KeepBalance::getFallTries(), 0);
     EXPECT_EQ(task::GetUpFromLie::getRetryCount(), 0);
     EXPECT_EQ(task::GetUpFromDive::getRetryCount(), 0);
+    EXPECT_EQ(task::GetUpFromDive::getRiseCount(), 0);
 }
 
 }  // namespace
