@@ -17,8 +17,8 @@ namespace task {
  * does not leave it lying on its back or front), the watch turns to the get-up of the side the
  * torso leans to, instead of falling again and again.
  *
- * Whenever it finds the robot up and nothing running, it tells the front get-up that its rises
- * did not fail, so that only rises that leave the robot down count toward its variant.
+ * Whenever it finds the robot up and nothing running, it tells the get-ups that their rises did
+ * not fail, so that only rises that leave the robot down count toward their variants.
  *
  * The posture is process-wide (static), so that the goalkeeper reads the same confirmed state;
  * reset returns it, the fall count and the get-ups' counts to their start. The player owns
