@@ -89,6 +89,11 @@ Task::TaskPtr KeepBalance::chooseTask() {
     const float held = now() - mStateKeepingStartTime;
     if (!isFallingState(mCurrentState))
         mFallTries = 0;
+    if (mCurrentState == PS_BALANCED && isUpright(core::WorldModel::GetSingleton())) {
+        // Asked only once nothing runs: the last get-up, if any, ended with the robot up.
+        GetUpFromLie::resetRiseCount();
+        GetUpFromDive::resetRiseCount();
+    }
     TaskPtr fall;
     switch (mCurrentState) {
     case PS_LEFT_FALL:
@@ -152,6 +157,8 @@ void KeepBalance::reset() {
     mFallTries = 0;
     GetUpFromLie::resetRetryCount();
     GetUpFromDive::resetRetryCount();
+    GetUpFromLie::resetRiseCount();
+    GetUpFromDive::resetRiseCount();
 }
 
 }  // namespace task

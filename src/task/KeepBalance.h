@@ -17,8 +17,11 @@ namespace task {
  * does not leave it lying on its back or front), the watch turns to the get-up of the side the
  * torso leans to, instead of falling again and again.
  *
+ * Whenever it finds the robot up and nothing running, it tells the get-ups that their rises did
+ * not fail, so that only rises that leave the robot down count toward their variants.
+ *
  * The posture is process-wide (static), so that the goalkeeper reads the same confirmed state;
- * reset returns it, the fall count and the get-ups' retry counts to their start. The player owns
+ * reset returns it, the fall count and the get-ups' counts to their start. The player owns
  * one watch; think thread only.
  */
 class KeepBalance : public Task {
@@ -77,7 +80,7 @@ public:
 
     /**
      * Empties the queue and starts over: balanced from now on, no controlled falls counted, the
-     * get-ups' retry counts at 0.
+     * get-ups' retry and rise counts at 0.
      */
     void reset();
 

@@ -3,6 +3,8 @@
 // hold, and the get-ups that nothing in the agent queues.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -124,6 +126,8 @@ TEST_F(FallTasksTest, TheGetUpsChooseTheirChainFromThePoseAndTheRetryCount) {
         step(b);
         task::GetUpFromLie::resetRetryCount();
         task::GetUpFromDive::resetRetryCount();
+        task::GetUpFromLie::resetRiseCount();
+        task::GetUpFromDive::resetRiseCount();
         // Build failures up to the count wanted, out of every pose.
         Body away;
         step(away);
@@ -144,6 +148,65 @@ TEST_F(FallTasksTest, TheGetUpsChooseTheirChainFromThePoseAndTheRetryCount) {
         const float retries =
             c.back ? task::GetUpFromLie::getRetryCount() : task::GetUpFromDive::getRetryCount();
         EXPECT_EQ(retries, c.retriesAfter) << c.name;
+    }
+}
+
+TEST_F(FallTasksTest, RisesThatKeepFailingFromAReachedPoseTurnToTheVariant) {
+    // A rise that leaves the robot down ends in its starting pose or, on the front, in the stance
+    // ("pituipq"): each construction below finds one of them reached, as the failing rises of a
+    // robot that fell while walking did. Only standing up in between clears the count.
+    struct Step {
+        float hip;
+        bool stoodBefore;
+        const char* record;
+    };
+    struct Case {
+        bool back;
+        std::vector<Step> steps;
+    } cases[] = {
+        {false,
+         {{falltest::kInNoPose, false, "qianqi_lv_init"},
+          {falltest::kInDiveStart, false, "qianqi_lv_start_init"},
+          {falltest::kInStance, false, "qianqi_lv_init_fall_dive"},
+          {falltest::kInStance, false, "qianqi_lv_init_fall_dive"},
+          {falltest::kInDiveStart, false, "pushup_lv_init"},
+          {falltest::kInStance, false, "qianqi_lv_init_fall_dive"},
+          {falltest::kInDiveStart, false, "qianqi_lv_start_init"},
+          {falltest::kInStance, true, "qianqi_lv_init_fall_dive"},
+          {falltest::kInStance, false, "qianqi_lv_init_fall_dive"},
+          {falltest::kInDiveStart, false, "qianqi_lv_start_init"},
+          {falltest::kInStance, false, "pushup_lv_init"}}},
+        {true,
+         {{falltest::kInNoPose, false, "houqi_lv_init"},
+          {falltest::kInLieStart, false, "houqi_lv_start"},
+          {falltest::kInLieStart, false, "houqi_lv_start"},
+          {falltest::kInLieStart, false, "houqi_lv_start"},
+          {falltest::kInLieStart, false, "houqi_lv_init_2"},
+          {falltest::kInLieStart, false, "houqi_lv_start"},
+          {falltest::kInLieStart, true, "houqi_lv_start"},
+          {falltest::kInLieStart, false, "houqi_lv_start"},
+          {falltest::kInLieStart, false, "houqi_lv_start"},
+          {falltest::kInLieStart, false, "houqi_lv_init_2"}}},
+    };
+    for (const Case& c : cases) {
+        task::GetUpFromLie::resetRetryCount();
+        task::GetUpFromDive::resetRetryCount();
+        task::GetUpFromLie::resetRiseCount();
+        task::GetUpFromDive::resetRiseCount();
+        int i = 0;
+        for (const Step& s : c.steps) {
+            if (s.stoodBefore) {
+                task::GetUpFromLie::resetRiseCount();
+                task::GetUpFromDive::resetRiseCount();
+            }
+            Body b;
+            b.hip = s.hip;
+            step(b);
+            const std::string record = c.back ? task::GetUpFromLie(nullptr).getKeyframeTask()
+                                              : task::GetUpFromDive(nullptr).getKeyframeTask();
+            EXPECT_EQ(record, s.record) << (c.back ? "back" : "front") << ", construction " << i;
+            ++i;
+        }
     }
 }
 

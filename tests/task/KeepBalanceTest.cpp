@@ -296,6 +296,44 @@ TEST_F(KeepBalanceTest, FailedStartsLeadToTheVariantAfterThreeInARowOnBothSides)
     }
 }
 
+TEST_F(KeepBalanceTest, RisesThatLeaveTheRobotDownCountUntilItIsSeenStanding) {
+    struct Case {
+        Body body;
+        float hip;
+        const char* rise;
+        const char* variant;
+        int (*rises)();
+    } cases[] = {
+        {falltest::lied(), falltest::kInLieStart, "houqi_lv_start", "houqi_lv_init_2",
+         &task::GetUpFromLie::getRiseCount},
+        {falltest::dived(), falltest::kInDiveStart, "qianqi_lv_start_init", "pushup_lv_init",
+         &task::GetUpFromDive::getRiseCount},
+    };
+    for (const Case& c : cases) {
+        mWatch.reset();
+        // Lying in the starting pose, rise after rise ends with the robot still down.
+        Body inPose = c.body;
+        inPose.hip = c.hip;
+        std::vector<std::string> played;
+        task::Task::ConstTaskPtr last;
+        for (int i = 0; i < 400 && played.size() < 5; ++i) {
+            watchCycle(inPose);
+            const auto first = mWatch.getFirstSubTask();
+            if (first && first != last) {
+                played.push_back(watchPlays());
+                last = first;
+            }
+        }
+        const std::vector<std::string> expected = {c.rise, c.rise, c.rise, c.variant, c.rise};
+        EXPECT_EQ(played, expected);
+        ASSERT_EQ(c.rises(), 1);
+        // Up again with nothing running: that rise did not fail.
+        for (int i = 0; i < 60; ++i)
+            watchCycle(falltest::balanced());
+        EXPECT_EQ(c.rises(), 0);
+    }
+}
+
 TEST_F(KeepBalanceTest, ControlledFallsAreBoundedAndTheWatchTurnsToTheGetUp) {
     struct Case {
         Body body;
@@ -343,7 +381,19 @@ TEST_F(KeepBalanceTest, FallsAreCountedAfreshOnceTheRobotWasSeenLying) {
 TEST_F(KeepBalanceTest, ResetEmptiesTheQueueAndStartsEverythingAfresh) {
     for (int i = 0; i < 60; ++i)
         watchCycle(falltest::leftFall());
-    // Failed starts on both sides (a variant may just have cleared a count).
+    // A rise begun on the front, then failed starts on both sides (a variant may just have
+    // cleared a count).
+    Body inPose = falltest::dived();
+    inPose.hip = falltest::kInDiveStart;
+    step(inPose);
+    task::GetUpFromDive(nullptr);
+    ASSERT_EQ(task::GetUpFromDive::getRiseCount(), 1);
+    inPose = falltest::lied();
+    inPose.hip = falltest::kInLieStart;
+    step(inPose);
+    task::GetUpFromLie(nullptr);
+    ASSERT_EQ(task::GetUpFromLie::getRiseCount(), 1);
+    step(falltest::leftFall());
     while (task::GetUpFromLie::getRetryCount() == 0)
         task::GetUpFromLie(nullptr);
     while (task::GetUpFromDive::getRetryCount() == 0)
@@ -358,6 +408,8 @@ TEST_F(KeepBalanceTest, ResetEmptiesTheQueueAndStartsEverythingAfresh) {
     EXPECT_EQ(KeepBalance::getFallTries(), 0);
     EXPECT_EQ(task::GetUpFromLie::getRetryCount(), 0);
     EXPECT_EQ(task::GetUpFromDive::getRetryCount(), 0);
+    EXPECT_EQ(task::GetUpFromLie::getRiseCount(), 0);
+    EXPECT_EQ(task::GetUpFromDive::getRiseCount(), 0);
 }
 
 }  // namespace

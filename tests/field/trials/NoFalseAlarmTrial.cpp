@@ -4,12 +4,15 @@
 // each and standing a moment there: starts, stops, turns. Every reaction of the watch (a fallen or
 // falling posture confirmed, a fall or get-up played) is judged against the ground truth: one while
 // the robot is truly upright is a false alarm. True falls (the walk's) are counted apart, with the
-// reactions that answered them. Standing, the robot must not be down at all.
+// reactions that answered them, and for each the time until the robot stood again (ground truth).
+// Standing, the robot must not be down at all.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "field/lib/FallTrialSupport.h"
 #include "field/lib/TrialRun.h"
@@ -28,6 +31,45 @@ constexpr int kPlaces = 60;
 constexpr std::chrono::seconds kWallLimit(400);
 /** Seconds of game time between two monitor messages. */
 constexpr double kMessageSeconds = 0.04;
+/** Down, for the time to stand again: the torso's up axis this far from vertical, degrees. */
+constexpr double kFallTilt = 60.0;
+/** Standing again this soon after a fall is what a game asks for, seconds. */
+constexpr double kQuickGetUp = 8.0;
+
+/** One fall seen in the ground truth: when the torso went down and how long until it stood. */
+struct FallToStand {
+    double at = 0;
+    double seconds = 0;
+    bool stood = false;
+};
+
+/**
+ * Every fall of the recording from the standing moment on (the torso tilting past kFallTilt from
+ * standing) with the game time until the robot stood again; one that never stood counts to the
+ * end of the recording.
+ */
+std::vector<FallToStand> fallsToStand(const std::vector<GroundTruth>& recording, std::uint64_t from) {
+    std::vector<FallToStand> falls;
+    bool down = false;
+    double last = 0;
+    for (const GroundTruth& t : recording) {
+        const RobotTruth* robot = t.robot(Side::Left, 1);
+        if (!robot || t.sequence < from)
+            continue;
+        last = t.gameTime;
+        if (!down && tiltDegrees(*robot) > kFallTilt) {
+            down = true;
+            falls.push_back({t.gameTime, 0, false});
+        } else if (down && isStanding(*robot)) {
+            down = false;
+            falls.back().seconds = t.gameTime - falls.back().at;
+            falls.back().stood = true;
+        }
+    }
+    if (down)
+        falls.back().seconds = last - falls.back().at;
+    return falls;
+}
 
 std::string number(double v) {
     std::ostringstream out;
@@ -137,6 +179,19 @@ void body(TrialRun& run) {
     result.add("reactions to true falls", answered);
     result.add("seconds down while standing", downStanding);
     result.add("seconds lying", down);
+    int quick = 0, judged = 0;
+    for (const FallToStand& fall : fallsToStand(monitor.recording(), standingFrom)) {
+        result.note("fell at " + number(fall.at) + " s, " +
+                    (fall.stood ? "standing again after " : "still down after ") + number(fall.seconds) + " s");
+        // A fall too near the end to have had its chance says nothing about the get-up.
+        if (!fall.stood && fall.seconds < kQuickGetUp)
+            continue;
+        result.add("seconds to stand again", fall.seconds);
+        ++judged;
+        quick += fall.stood && fall.seconds <= kQuickGetUp ? 1 : 0;
+    }
+    if (judged > 0)
+        result.add("falls standing again within 8 s", 100.0 * quick / judged);
     result.add("minutes walked", walking / 60);
     result.add("minutes stood", standing / 60);
     result.add("places reached", places);
@@ -155,6 +210,8 @@ TrialSpec makeSpec() {
         FigureDef{"true falls", "", Better::Lower, 0, {}},
         FigureDef{"reactions to true falls", "", Better::Lower, 0, {}},
         FigureDef{"seconds lying", "s", Better::Lower, 1, {}},
+        FigureDef{"seconds to stand again", "s", Better::Lower, 1, {}},
+        FigureDef{"falls standing again within 8 s", "%", Better::Higher, 0, {}},
         FigureDef{"minutes walked", "min", Better::Higher, 2, {}},
         FigureDef{"minutes stood", "min", Better::Lower, 2, {}},
         FigureDef{"places reached", "", Better::Higher, 0, {}},
