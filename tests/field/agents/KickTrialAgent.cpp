@@ -23,6 +23,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "BodyWaker.h"
 #include "TrialAgentRun.h"
 #include "controller/FixedAngleTrace.h"
 #include "core/CurrentHumanoid.h"
@@ -74,7 +75,7 @@ private:
         if (!mKick) {
             const bool playOn = wm.newest().mGameState.mPlayMode == serversetting::PlayOn;
             if (!playOn || mNext >= mOptions.feet.size() || gameTime < mOptions.first + mNext * mOptions.period)
-                return keepAwake(holdSquat());
+                return mWaker.wake(holdSquat());
             startKick(gameTime);
         }
         const boost::shared_ptr<action::Action> act = mTask.perform();
@@ -89,25 +90,6 @@ private:
             ++mNext;
         }
         return act ? act : holdSquat();
-    }
-
-    /**
-     * A robot that the trainer moves while it stands still stays hovering where it was put: its
-     * bodies rest, and only a joint that is driven wakes them. So while it waits for a kick, one
-     * arm joint is driven at a tiny speed, its sign alternating every cycle (it moves less than a
-     * tenth of a degree), and the moved robot lands in its stance at once.
-     */
-    boost::shared_ptr<action::Action> keepAwake(const boost::shared_ptr<action::Action>& act) {
-        auto* joints = dynamic_cast<action::JointAction*>(act.get());
-        if (!joints)
-            return act;
-        if (mWakeJoint < 0)
-            mWakeJoint = core::currentHumanoid() ? core::currentHumanoid()->getJointSensorId("raj3") : -1;
-        if (mWakeJoint >= 0) {
-            mWakeSign = -mWakeSign;
-            joints->mJointSpeeds[static_cast<unsigned>(mWakeJoint)] += mWakeSign * kWakeSpeed;
-        }
-        return act;
     }
 
     void startKick(float gameTime) {
@@ -126,12 +108,8 @@ private:
                   << std::endl;
     }
 
-    /** Radians per second. */
-    static constexpr float kWakeSpeed = 0.05f;
-
     TrialOptions mOptions;
-    int mWakeJoint = -1;
-    float mWakeSign = 1;
+    trialagent::BodyWaker mWaker;
     const bool mVerbose = std::getenv("QOR_KICK_TRIAL_VERBOSE") != nullptr;
     std::size_t mNext = 0;
     boost::shared_ptr<task::Shoot> mKick;

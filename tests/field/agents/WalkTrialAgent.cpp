@@ -2,7 +2,9 @@
 // player, beams to a given place, stands, and once the game is on walks with task::Walk (or
 // task::WalkSlow) to each target of its command line in turn, standing a while at each. It prints
 // one line when it starts a target and one when the walk says it is done, never per cycle (with
-// QOR_WALK_TRIAL_VERBOSE set, also one line per step the walk plans: "STEP ..."):
+// QOR_WALK_TRIAL_VERBOSE set, also one line per step the walk plans: "STEP ..."). With no target it
+// is a bystander: it stands in "squat" and keeps its bodies awake, so that a robot the trainer
+// moves lands (or topples) where it is put instead of hovering there.
 //
 //   WALK i X Y DIR t=GAMETIME
 //   ARRIVED i t=GAMETIME belief X Y DIR      (or GAVEUP i ... when the target took too long)
@@ -25,6 +27,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
 
+#include "BodyWaker.h"
 #include "TrialAgentRun.h"
 #include "core/CurrentHumanoid.h"
 #include "core/ExceptionText.h"
@@ -91,7 +94,7 @@ private:
         mLastThink = now;
         if (wm.newest().mGameState.mPlayMode != serversetting::PlayOn || mNext > mOptions.targets.size()) {
             mStandSince = -1;
-            return holdSquat();
+            return standStill();
         }
         // The balance watch as the player asks it before every walk: its reaction wins and empties
         // the queue; once the robot stands again the walk to the same target starts afresh.
@@ -115,7 +118,7 @@ private:
                 mStandSince = now;
             const float wait = mNext == 0 ? mOptions.stand : mOptions.pause;
             if (now - mStandSince < wait || mNext >= mOptions.targets.size())
-                return holdSquat();
+                return standStill();
             startWalk(now);
         }
         const boost::shared_ptr<action::Action> act = mTask.perform();
@@ -141,6 +144,11 @@ private:
             ++mNext;
         }
         return act ? act : holdSquat();
+    }
+
+    /** Stands in "squat"; a bystander also keeps its bodies awake (a walker's stance stays as it was). */
+    boost::shared_ptr<action::Action> standStill() {
+        return mOptions.targets.empty() ? mWaker.wake(holdSquat()) : holdSquat();
     }
 
     void startWalk(float now) {
@@ -207,6 +215,7 @@ private:
     float mFastest = 0;
     unsigned mFastestJoint = 0;
     TrialOptions mOptions;
+    trialagent::BodyWaker mWaker;
     std::size_t mNext = 0;
     bool mWalking = false;
     /** The balance watch has reacted and not yet let go. */

@@ -3,6 +3,7 @@
 // between the two bodies, and arrives (on ground truth within 0.05 m, as the straight walk) without
 // a fall.
 #include <cmath>
+#include <sstream>
 
 #include "field/lib/FieldFrame.h"
 #include "field/lib/TrialRun.h"
@@ -19,6 +20,8 @@ constexpr double kBodyWidth = 0.206;
 constexpr double kLegReach = 0.3;
 /** Closer than this in the ground plane, head and torso stand over each other. */
 constexpr double kUpright = 0.05;
+/** A lying robot slid along the ground is put down this far above where it lay, m. */
+constexpr double kLift = 0.01;
 
 /** Distance in the ground plane from p to the segment a-b. */
 double toSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
@@ -58,12 +61,27 @@ void body(TrialRun& run) {
     // Upright, or dropped from a hand's height with its feet in the ground so that it topples.
     monitor.placeRobot(Side::Left, kObstacleUnum, lying ? Vec3(-4, 0, 0.12) : kObstaclePlace, 90.0);
     run.sleep(3.0);
+    if (lying) {
+        // It topples backwards, its torso some 0.4 m off the place: slid back as it lies, its torso
+        // is on the walker's way, head on one side and legs across it.
+        if (const RobotTruth* fallen = monitor.latest().robot(Side::Left, kObstacleUnum); fallen && !fallen->isUp()) {
+            monitor.placeRobot(Side::Left, kObstacleUnum, Vec3(kObstaclePlace.x(), kObstaclePlace.y(),
+                                                               fallen->torso.z() + kLift));
+            run.sleep(2.0);
+        }
+    }
     const GroundTruth placed = monitor.latest();
     const RobotTruth* obstacle = placed.robot(Side::Left, kObstacleUnum);
     if (!obstacle || obstacle->isUp() == lying || planarDistance(obstacle->torso, kObstaclePlace) > 0.5) {
         run.result().fail(std::string("the team-mate is not ") + qualifier + " on the way");
         return;
     }
+    std::ostringstream pose;
+    pose << "the team-mate is " << qualifier << ": torso at " << obstacle->torso.x() << ' ' << obstacle->torso.y()
+         << ' ' << obstacle->torso.z() << ", up axis z " << obstacle->upZ;
+    if (obstacle->hasHead)
+        pose << ", head at " << obstacle->head.x() << ' ' << obstacle->head.y() << ' ' << obstacle->head.z();
+    run.log(pose.str());
     double closest = 100;
     const std::vector<WalkLeg> legs = course.follow(90, [&](const GroundTruth& truth) {
         const RobotTruth* walker = truth.robot(Side::Left, course.unum());
