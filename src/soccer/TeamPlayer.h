@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/Singleton.h"
+#include "soccer/KickOffGuard.h"
 #include "soccer/Player.h"
 
 namespace soccer {
@@ -50,6 +51,8 @@ public:
     bool mPassStarted;
     /** Whether the whole team attacks, late in a game it does not lead. */
     bool mAllAttack;
+    /** Keeps the kick-off taker off the ball it has just played until the referee lets it touch it again. */
+    KickOffGuard mKickOffGuard;
 
     // ---- the roles (TeamPlayerRoles.cpp, TeamPlayerGoalKeeping.cpp) and dead balls (TeamPlayerPlayModes.cpp) ----
 
@@ -102,6 +105,11 @@ private:
     ActionPtr beamUnlessSettled(const Vector3f& place);
     /** The newest perception's play mode differs from the one before it. */
     static bool isPlayModeChanged();
+    /**
+     * The kick-off taker while mKickOffGuard holds it: lets its kick run out, then waits
+     * kKeepOff behind the ball on the side of our goal, facing it.
+     */
+    ActionPtr keepOffTheBall();
     /** The fastest of the team plays the ball at the goal (when it may); else defends or takes its place. */
     ActionPtr fieldPlayerBehaviour(bool mayPlayTheBall);
 };

@@ -23,8 +23,12 @@ using configuration::Formation;
 /** Before kick-off a player beams this far from its formation place (x back, y aside), m. */
 const math::Vector3f kBeforeKickOffShift(-0.2f, 0.3f, 0);
 
-/** Where the kick-off taker plays the ball to: forward and to the right of the centre spot. */
-const math::Vector2f kKickOffTarget(1, -1);
+/**
+ * Where the kick-off taker kicks the ball: at the opponents' goal. The kick carries it past the
+ * distance after which the taker may touch it again, so the taker can follow it up; a dribble
+ * touched it again within a step, which the referee punishes with a free kick.
+ */
+const math::Vector2f kKickOffTarget(9, 0);
 
 /**
  * A player that stands within this of its beam place (m, by its own vision) has been beamed there:
@@ -72,8 +76,11 @@ boost::shared_ptr<action::Action> TeamPlayer::playBeforeKickOff() {
 }
 
 boost::shared_ptr<action::Action> TeamPlayer::playOurKickOff() {
-    if (core::WorldModel::GetSingleton().amIFastestToBallOfOurTeam())
-        return dribble(kKickOffTarget);
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    if (wm.amIFastestToBallOfOurTeam()) {
+        mKickOffGuard.takeKickOff(angles::xy(wm.mBallPos));
+        return kickTo(kKickOffTarget, true, false);
+    }
     return playOppKickOff();
 }
 

@@ -10,6 +10,7 @@
 #include "soccer/OpenPosition.h"
 #include "soccer/FieldAngles.h"
 #include "soccer/TeamPlayer.h"
+#include "task/BasicKick.h"
 
 namespace soccer {
 
@@ -32,9 +33,32 @@ constexpr float kDefendLine = -4.5f;
 /** Where the wing attacker dribbles a ball it wins in our half: out to its wing, ahead. */
 const math::Vector2f kWingTarget(3, 3);
 
+/** How far behind the ball (m) a kick-off taker waits while it may not touch it: clear of a stride. */
+constexpr float kKeepOff = 0.6f;
+
+/** Our kick-off mode on our side; -1 (no mode) while the side is unknown. */
+int ourKickOffMode() {
+    switch (perception::GameState::getTeamIndex()) {
+    case serversetting::TI_LEFT:
+        return serversetting::KickOff_Left;
+    case serversetting::TI_RIGHT:
+        return serversetting::KickOff_Right;
+    default:
+        return -1;
+    }
+}
+
 }  // namespace
 
 boost::shared_ptr<action::Action> TeamPlayer::playPlayOn() {
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const auto& history = wm.mPerceptions;
+    const int previousMode =
+        history.size() >= 2 ? static_cast<int>(history[history.size() - 2]->mGameState.mPlayMode) : -1;
+    if (mKickOffGuard.update(wm.newest().mGameState.mPlayMode, previousMode, ourKickOffMode(),
+                             angles::xy(wm.mBallPos), perception::GameState::getUnum(), wm.mTeammates,
+                             wm.mOpponents))
+        return keepOffTheBall();
     if (isPlayModeChanged())
         mTask.clear();
     if (!mAllAttack)
@@ -56,6 +80,22 @@ boost::shared_ptr<action::Action> TeamPlayer::playPlayOn() {
     default:
         return defaultBehaviour();
     }
+}
+
+boost::shared_ptr<action::Action> TeamPlayer::keepOffTheBall() {
+    // The kick that played the ball ends the kick-off mode when it touches the ball; it runs out
+    // (the mode change must not cut it mid-swing), and touches the ball no more.
+    if (dynamic_cast<task::BasicKick*>(mTask.getFirstSubTask().get())) {
+        if (const ActionPtr action = mTask.perform())
+            return action;
+    }
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const math::Vector2f ball = angles::xy(wm.mBallPos);
+    math::Vector2f back = math::Vector2f(-9, 0) - ball;
+    const float length = back.length();
+    if (length > 1e-4f)
+        back *= kKeepOff / length;
+    return goTo(ball + back, ball, true, false);
 }
 
 boost::shared_ptr<action::Action> TeamPlayer::fieldPlayerBehaviour(bool mayPlayTheBall) {

@@ -207,6 +207,35 @@ TEST_F(TeamPlayerPlayModesTest, KickOffIsTakenByTheFastestOfTheKickingSideAloneT
     }
 }
 
+TEST_F(TeamPlayerPlayModesTest, TheKickOffTakerKeepsOffTheBallUntilAnotherPlayerCameToIt) {
+    TestTeamPlayer player;
+    become(kCentralAttacker, serversetting::TI_LEFT);
+    wm().mFastestTeammateId = kCentralAttacker;
+    standAt(Vector2f(-0.7f, 0), 0);
+    cycle(serversetting::KickOff_Left);
+    player.think();
+    ASSERT_TRUE(player.mKickOffGuard.isHeld());
+
+    // Its touch started the play and sent the ball a little way: the taker waits behind it.
+    wm().mBallPos = Vector3f(0.4f, 0, 0.042f);
+    wm().mBallStopPos = wm().mBallPos;
+    cycle(serversetting::PlayOn);
+    player.think();
+    auto walk = headWalk(player);
+    ASSERT_TRUE(walk);
+    EXPECT_NEAR(walk->getTarget().x(), 0.4f - 0.6f, 1e-3f);
+    EXPECT_NEAR(walk->getTarget().y(), 0, 1e-3f);
+
+    // An opponent has come to the ball: the taker plays it again.
+    wm().mOpponents[2] = Vector3f(0.5f, 0.1f, 0.5f);
+    cycle(serversetting::PlayOn);
+    player.think();
+    EXPECT_FALSE(player.mKickOffGuard.isHeld());
+    walk = headWalk(player);
+    ASSERT_TRUE(walk);
+    EXPECT_GT((walk->getTarget() - Vector2f(-0.2f, 0)).length(), 0.05f);
+}
+
 TEST_F(TeamPlayerPlayModesTest, DeadBallsOfEachSideByRole) {
     TestTeamPlayer player;
     wm().mBallPos = Vector3f(2, 5.9f, 0.042f);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+
+#include "lib/math/TVector.h"
+
+namespace soccer {
+
+/**
+ * The kick-off taker's hold on itself: the referee gives the opponents a free kick when the
+ * player who took a kick-off touches the ball again before it has travelled kMoveDist or another
+ * player has touched it. The taker marks its kick-off every cycle it takes it; from then on, in
+ * PlayOn, update says whether it must still keep off the ball. The hold ends for good when the
+ * ball has gone kMoveDist from its spot, another player comes within touching reach of it, or the
+ * game stops (any mode but PlayOn).
+ *
+ * Owned by the team player; think thread only.
+ */
+class KickOffGuard {
+public:
+    using PlayerMap = std::map<unsigned, math::Vector3f>;
+
+    /** How far (m) the ball must travel before the taker may touch it again (the referee's FreeKickMoveDist).
+     */
+    static constexpr float kMoveDist = 2.2f;
+    /**
+     * Another player whose body stands this close (m) to the ball may have touched it. Closer
+     * than a stride: a player only passing by must not free the taker.
+     */
+    static constexpr float kOtherTouch = 0.25f;
+
+    /** This player takes our kick-off now, the ball lying at spot. */
+    void takeKickOff(const math::Vector2f& spot);
+
+    /**
+     * One cycle of play in mode, the cycle before in previousMode: ends the hold when the ball
+     * (where the world model has it) has left its spot far enough, a player other than myUnum of
+     * either side is within kOtherTouch of it, or the game has been in a mode other than PlayOn
+     * and ourKickOff (a goal, a dead ball: the referee forgets the kick-off then). True while the
+     * taker must still keep off the ball.
+     */
+    bool update(int mode, int previousMode, int ourKickOff, const math::Vector2f& ball, unsigned myUnum,
+                const PlayerMap& teammates, const PlayerMap& opponents);
+
+    /** Whether the hold is on (as of the last update). */
+    bool isHeld() const { return mHeld; }
+
+private:
+    bool mHeld = false;
+    math::Vector2f mSpot;
+};
+
+}  // namespace soccer

@@ -1,0 +1,99 @@
+// The kick-off taker's hold: when the referee would still call a second touch of the taker a
+// foul, and when it would not.
+
+#include <gtest/gtest.h>
+
+#include "core/serversetting/TPlayMode.h"
+#include "soccer/KickOffGuard.h"
+
+namespace {
+
+using math::Vector2f;
+using math::Vector3f;
+using soccer::KickOffGuard;
+
+constexpr unsigned kMe = 2;
+constexpr int kOurs = serversetting::KickOff_Left;
+
+TEST(KickOffGuardTest, HoldsTheTakerUntilTheBallHasTravelledOrAnotherPlayerCameToIt) {
+    const struct {
+        const char* what;
+        int mode;
+        int previousMode;
+        Vector2f ball;
+        KickOffGuard::PlayerMap teammates;
+        KickOffGuard::PlayerMap opponents;
+        bool held;
+    } cases[] = {
+        {"still our kick-off", kOurs, kOurs, Vector2f(0, 0), {}, {}, true},
+        {"just played, ball beside the taker",
+         serversetting::PlayOn,
+         kOurs,
+         Vector2f(0.3f, 0),
+         {{kMe, Vector3f(0.2f, 0, 0.5f)}},
+         {},
+         true},
+        {"ball short of the distance",
+         serversetting::PlayOn,
+         serversetting::PlayOn,
+         Vector2f(1.5f, -1.5f),
+         {},
+         {},
+         true},
+        {"ball past the distance",
+         serversetting::PlayOn,
+         serversetting::PlayOn,
+         Vector2f(2.0f, -1.0f),
+         {},
+         {},
+         false},
+        {"an opponent at the ball",
+         serversetting::PlayOn,
+         serversetting::PlayOn,
+         Vector2f(1, 0),
+         {},
+         {{1, Vector3f(1.1f, 0.1f, 0.5f)}},
+         false},
+        {"a team-mate at the ball",
+         serversetting::PlayOn,
+         serversetting::PlayOn,
+         Vector2f(1, 0),
+         {{1, Vector3f(0.85f, 0, 0.5f)}},
+         {},
+         false},
+        {"an opponent passing a stride away",
+         serversetting::PlayOn,
+         serversetting::PlayOn,
+         Vector2f(1, 0),
+         {},
+         {{1, Vector3f(1.5f, 0, 0.5f)}},
+         true},
+        {"a goal", serversetting::Goal_Left, serversetting::PlayOn, Vector2f(0, 0), {}, {}, false},
+        {"play again after a dead ball",
+         serversetting::PlayOn,
+         serversetting::KickIn_Right,
+         Vector2f(1, 0),
+         {},
+         {},
+         false},
+    };
+    for (const auto& c : cases) {
+        KickOffGuard guard;
+        guard.takeKickOff(Vector2f(0, 0));
+        EXPECT_EQ(guard.update(c.mode, c.previousMode, kOurs, c.ball, kMe, c.teammates, c.opponents), c.held)
+            << c.what;
+    }
+}
+
+TEST(KickOffGuardTest, AReleaseHoldsForGoodAndNoKickOffHoldsNothing) {
+    KickOffGuard guard;
+    EXPECT_FALSE(guard.update(serversetting::PlayOn, kOurs, kOurs, Vector2f(0.1f, 0), kMe, {}, {}));
+    guard.takeKickOff(Vector2f(0, 0));
+    EXPECT_FALSE(guard.update(serversetting::PlayOn, kOurs, kOurs, Vector2f(2.5f, 0), kMe, {}, {}));
+    // The ball rolled back near the centre: the taker has been free since it went the distance.
+    EXPECT_FALSE(
+        guard.update(serversetting::PlayOn, serversetting::PlayOn, kOurs, Vector2f(0.5f, 0), kMe, {}, {}));
+    EXPECT_FALSE(guard.isHeld());
+}
+
+}  // namespace
