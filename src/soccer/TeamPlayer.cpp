@@ -16,15 +16,8 @@ TeamPlayer::~TeamPlayer() = default;
 bool TeamPlayer::init() {
     if (!Player::init())
         return false;
-    // The server names the uniform number in a game-state list some messages after the init
-    // command; the beam is refused before it.
-    while (perception::GameState::getUnum() == 0) {
-        const boost::shared_ptr<perception::Perception> perception = sense();
-        if (!perception)
-            return false;
-        if (!core::WorldModel::GetSingleton().update(perception))
-            return false;
-    }
+    if (!waitForUniformNumber())
+        return false;
     const configuration::Formation::FormationData* mine =
         configuration::Configuration::GetSingleton().getFormation().getMyFormationData();
     if (!mine) {
@@ -32,6 +25,17 @@ bool TeamPlayer::init() {
         return false;
     }
     return perform(beamAndInit(mine->beforeKickOffBeam));
+}
+
+bool TeamPlayer::waitForUniformNumber() {
+    while (perception::GameState::getUnum() == 0) {
+        const boost::shared_ptr<perception::Perception> perception = sense();
+        if (!perception)
+            return false;
+        if (!core::WorldModel::GetSingleton().update(perception))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace soccer

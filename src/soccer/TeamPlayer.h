@@ -93,6 +93,14 @@ public:
     /** At least two teammates stand between our goal line and the ball, within the ball's width. */
     bool isDefenseStable() const;
 
+protected:
+    /**
+     * Perceptions into the world model until the server has given the uniform number (it names
+     * it some messages after the init command, and refuses a beam before it). False when the
+     * link ends or a perception is refused first.
+     */
+    bool waitForUniformNumber();
+
 private:
     /** The player type of the own formation entry; PT_NULL without one. */
     configuration::Formation::PlayerType myType() const;

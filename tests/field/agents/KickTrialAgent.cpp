@@ -53,11 +53,8 @@ public:
     bool init() override {
         if (!soccer::Player::init())
             return false;
-        while (perception::GameState::getUnum() == 0) {
-            const boost::shared_ptr<perception::Perception> p = sense();
-            if (!p || !core::WorldModel::GetSingleton().update(p))
-                return false;
-        }
+        if (!waitForUniformNumber())
+            return false;
         return perform(beamAndInit(math::Vector3f(mOptions.beam[0], mOptions.beam[1], mOptions.beam[2])));
     }
 

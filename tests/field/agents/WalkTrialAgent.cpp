@@ -69,11 +69,8 @@ public:
     bool init() override {
         if (!soccer::Player::init())
             return false;
-        while (perception::GameState::getUnum() == 0) {
-            const boost::shared_ptr<perception::Perception> p = sense();
-            if (!p || !core::WorldModel::GetSingleton().update(p))
-                return false;
-        }
+        if (!waitForUniformNumber())
+            return false;
         const Target& b = mOptions.beam;
         return perform(beamAndInit(math::Vector3f(b.x, b.y, b.direction)));
     }
