@@ -47,6 +47,9 @@ std::optional<SelfLocalization::BodyCamera> CameraFromBody::find(const Humanoid&
     // the harder-pressing one changes while the robot stands).
     const Vector3f up(0.0f, 0.0f, 1.0f);
     math::Matrix3f level = math::rodrigues(math::cross(foot->zAxis(), up), angleBetween(foot->zAxis(), up));
+    if (acc && math::isFinite(*acc) && std::fabs(acc->length() - kGravity) <= kMostlyGravity &&
+        angleBetween(*acc / acc->length(), foot->zAxis()) > kLyingFootTilt)
+        return std::nullopt;
     if (acc && math::isFinite(*acc) && std::fabs(acc->length() - kGravity) <= kRestTolerance) {
         // At rest the reading is up in the torso's frame: (-sin b, cos b sin a, cos b cos a) for
         // a torso turned by Ry(b) Rx(a).

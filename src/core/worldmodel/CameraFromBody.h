@@ -20,7 +20,8 @@ namespace core {
  * has settled (the caller's word: the gyro has read no turn for a while), and gravity says that
  * foot is tipped, does the accelerometer's tilt count instead. A robot that rocks on the edges of
  * its soles (landing after the trainer put it down) reads close to gravity's magnitude, but
- * tilted by the rocking's own acceleration: 28 degrees where the torso leaned 14.
+ * tilted by the rocking's own acceleration: 28 degrees where the torso leaned 14. A reading that
+ * is mostly gravity and far from the sole's normal means the robot lies: the sole tells nothing.
  */
 class CameraFromBody {
 public:
@@ -42,6 +43,20 @@ public:
      * robot lies: the sole says nothing about the height, degrees.
      */
     static constexpr float kMaxFootTilt = 30.0f;
+    /**
+     * A reading this close to gravity's magnitude (m/s^2) is mostly gravity, though not at rest;
+     * the odd reading far from it (a landing's spike, or near zero for a cycle) says nothing.
+     */
+    static constexpr float kMostlyGravity = 4.0f;
+    /**
+     * Beyond this angle (degrees) between the sole's normal and a reading that is mostly gravity
+     * the sole is no floor under the robot: it lies, and on its front the soles stand on their
+     * toes and press the ground now and then, where the sole lying flat would read the torso as
+     * nearly upright. Game-2v2 message logs against the monitor, one game: of 67 000 cycles of a
+     * pressing foot with the torso within 40 degrees of vertical, 225 read beyond this (most while
+     * falling); of 9 400 with the torso beyond 70 degrees, 8 300 did, 770 of them within 60.
+     */
+    static constexpr float kLyingFootTilt = 40.0f;
 
     /**
      * The camera (the HEAD bone) by the body. bodyFrame holds every bone's transform with the
@@ -49,7 +64,8 @@ public:
      * LFOOT or RFOOT, the foot that presses hardest, with force its reading in the sensor's frame;
      * acc is the torso's accelerometer reading, if any; settled says the body has been at rest for
      * a while, so that a tipped reading of acc is the torso's tilt rather than its acceleration.
-     * Nothing when that foot bears no weight, is not in bodyFrame, or stands tipped too far.
+     * Nothing when that foot bears no weight, is not in bodyFrame, or stands tipped too far
+     * (kMaxFootTilt at rest, kLyingFootTilt by a reading that is mostly gravity).
      */
     static std::optional<SelfLocalization::BodyCamera> find(const Humanoid& humanoid,
                                                            const Humanoid::MatrixMap& bodyFrame,

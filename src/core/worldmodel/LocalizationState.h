@@ -24,6 +24,12 @@ struct LocalizationState {
      */
     math::Matrix3f mVisionSensorRotation;
     /**
+     * The rotation was found in the latest update, from three flags or from the body's tilt with
+     * the last fix's yaw; false when it was only carried over (a lying robot's camera near the
+     * ground often sees its flags too nearly in one plane to solve one).
+     */
+    bool mRotationFresh = false;
+    /**
      * Camera velocity between the last two fixes, m/s, held to what a robot can do; zero after
      * a fix that jumped.
      */

@@ -111,6 +111,7 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
     Vision::FID flags[8];
     const int n = in.vision ? collectFlags(*in.vision, flags) : 0;
     const float height = in.body ? in.body->height : kCameraHeight;
+    state.mRotationFresh = false;
 
     std::optional<Vector3f> fix;
     if (n == 2)
@@ -231,6 +232,7 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
                     // Without the body's frame vision's rotation stands alone; the level frame's
                     // yaw of an earlier fix may be stale by now.
                     state.mVisionSensorRotation = *rotation;
+                    state.mRotationFresh = true;
                     mBodyYaw.reset();
                 }
             }
@@ -241,8 +243,10 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
         // Height and tilt from the body on every update, the heading from the last fix.
         if (math::isFinite(state.mMyVisionPos))
             state.mMyVisionPos.z() = height;
-        if (mBodyYaw)
+        if (mBodyYaw) {
             state.mVisionSensorRotation = math::TransMatrix<float>::rotZ(*mBodyYaw) * in.body->levelRotation;
+            state.mRotationFresh = true;
+        }
     }
     state.mMyHeading = headingOf(state.mVisionSensorRotation);
 }

@@ -145,7 +145,8 @@ public:
      * the body still on every call since the fix before, a fix is first averaged with those
      * (RestingFix). Without a vision the camera x and y stay. With the body's camera, the height
      * is the body's and the rotation the body's turned to the last heading by vision, on every
-     * call. mMyHeading is derived from the rotation at the end.
+     * call. mMyHeading is derived from the rotation at the end; mRotationFresh says whether this
+     * call found the rotation or only carried it over.
      *
      * A body at rest on its feet does not move over the ground: its fixes give no velocity, and
      * dead reckoning holds its place; the yaw of its fixes is averaged like their x and y. With a

@@ -95,6 +95,13 @@ public:
      * tilt read where the torso leaned 14, which the balance watch took for a fall).
      */
     static constexpr int kSettledPerceptions = 5;
+    /**
+     * Below this turn rate (deg/s, every axis) a body whose accelerometer reads gravity's
+     * magnitude gives its tilt by that reading. A robot lying after a fall rocks and twitches
+     * at up to about 15 deg/s for a while (game-2v2 message logs), which tilts the reading by far
+     * less than the stale camera rotation it replaces.
+     */
+    static constexpr float kRestingTurnRate = 20.0f;
 
     /**
      * Sets up the history with one empty perception, gives the vision the own team name from the
@@ -324,6 +331,12 @@ private:
     void updateBodyCamera(const Humanoid* humanoid, const perception::Perception& p);
     /** Every bone of the body frame placed by the camera pose into mBoneTrans. */
     void updateBoneTrans(const Humanoid* humanoid);
+    /**
+     * mBodyAngles: from the torso placed by the camera pose when this update found the camera's
+     * rotation and saw two flags or more; otherwise carried on by the gyro, and while no foot
+     * bears weight (lying, or in the air) and the accelerometer reads gravity alone with the gyro
+     * below kRestingTurnRate, the tilt ([0] and [1]) is the accelerometer's.
+     */
     void updateBodyAngles(const Humanoid* humanoid, int flags, const perception::Perception& p);
     void updateFootContacts(const Humanoid* humanoid, const perception::Perception& p);
     void updateGroundFrame(const Humanoid* humanoid, int flags);

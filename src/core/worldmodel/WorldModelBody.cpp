@@ -177,7 +177,7 @@ void WorldModel::updateBoneTrans(const Humanoid* humanoid) {
 
 void WorldModel::updateBodyAngles(const Humanoid* humanoid, int flags, const perception::Perception& p) {
     const TransMatrixf* torso = humanoid ? findBoneTrans(humanoid->getBoneId(Humanoid::BODY)) : nullptr;
-    if (torso && flags >= 2) {
+    if (torso && flags >= 2 && mRotationFresh) {
         // R = Rz([2]) Ry([1]) Rx([0]); near a pitch of +-90 degrees the other two are not
         // defined, and a pitch that jumps far from the last one while it is steep is a flip of
         // that decomposition, not a movement.
@@ -202,9 +202,23 @@ void WorldModel::updateBodyAngles(const Humanoid* humanoid, int flags, const per
     const std::size_t n = mPerceptions.size();
     const bool hasPrevious = n >= 2 && !(mHistoryHasPlaceholder && n == 2);
     const float dt = hasPrevious ? p.mTime.mNow - mPerceptions[n - 2]->mTime.mNow : 0.0f;
-    const Vector3f integrated = mBodyAngles + newestGyroRate() * dt;
+    const Vector3f rate = newestGyroRate();
+    const Vector3f integrated = mBodyAngles + rate * dt;
     if (math::isFinite(integrated))
         mBodyAngles = integrated;
+    // Lying or in the air, the camera rotation is one carried over from before the fall unless
+    // three flags solve a new one, and the gyro drifts from whatever it started with; at rest the
+    // accelerometer says where up is. It reads (-sin b, cos b sin a, cos b cos a) times gravity
+    // for a torso turned by Ry(b) Rx(a).
+    const Vector3f acc = newestAcceleration();
+    const bool resting = std::fabs(acc.length() - CameraFromBody::kGravity) <= CameraFromBody::kRestTolerance &&
+                         std::fabs(rate.x()) < kRestingTurnRate && std::fabs(rate.y()) < kRestingTurnRate &&
+                         std::fabs(rate.z()) < kRestingTurnRate;
+    if (!mBodyCamera && resting && math::isFinite(acc)) {
+        const Vector3f up = acc / acc.length();
+        mBodyAngles[0] = math::atan2Deg(up.y(), up.z());
+        mBodyAngles[1] = static_cast<float>(std::asin(std::clamp(-up.x(), -1.0f, 1.0f)) * 180.0 / math::kPi);
+    }
 }
 
 void WorldModel::updateFootContacts(const Humanoid* humanoid, const perception::Perception& p) {

@@ -61,6 +61,12 @@ TEST(CameraFromBodyTest, HeightAndTiltOfTheCameraOverTheBearingFoot) {
          standingForce, true, 0, 0.53f, 0.545f},
         {"a foot that merely touches", 0, Vector3f(0.0f, 0.0f, 9.81f), true, {0.0f, 0.0f, 2.0f}, false, 0, 0, 0},
         {"lying on the back", 0, restingTipped(-90), true, standingForce, false, 0, 0, 0},
+        // On its front the robot's soles stand on their toes and press the ground for a cycle now
+        // and then, while the reading, off gravity's magnitude by a jolt, still points far
+        // from the sole's normal: taken as a floor, the sole read the torso as 8 degrees tilted.
+        {"lying on the front, jolted, a sole pressing", 0, restingTipped(-100) * 1.1f, true, standingForce, false,
+         0, 0, 0},
+        {"lying on the front, hips up, jolted", 0, restingTipped(-55) * 0.8f, false, standingForce, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         Humanoid::AngleMap angles;

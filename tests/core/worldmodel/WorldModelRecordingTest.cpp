@@ -84,3 +84,26 @@ TEST_F(WorldModelRecordingTest, RightSideStartUpStaysOnTheFieldAndSettlesWhereTh
               << worstHeight << " m, heading " << worstHeading << " deg, body direction " << worstDirection
               << " deg\n";
 }
+
+TEST_F(WorldModelRecordingTest, ALyingRobotsTiltStaysWithItsBodyWhenASolePressesOrTheFlagsSolveNoRotation) {
+    // Two seconds of a Nao of the second team lying on its front in a 2v2 game on the 0.7.2
+    // server, its monitor tilt 96 to 119 degrees from vertical throughout. Its toes press the
+    // ground now and then (up to 20 N on a sole) while a jolt takes the accelerometer off
+    // gravity's magnitude, and its camera near the ground sees five flags too nearly in one plane
+    // to solve a rotation. The tilt read the body as upright for 0.3 s at a time (8 to 30
+    // degrees), taken from the sole lying flat and then kept from the stale camera rotation.
+    const std::string path = std::string(QOR_TEST_DIR) + "core/worldmodel/lying-front.txt";
+    WorldModel& wm = wmtest::quietWorldModel();
+    int line = 0;
+    for (const std::string& text : testsupport::readLines(path)) {
+        ++line;
+        const auto p = boost::make_shared<perception::Perception>(text);
+        ASSERT_TRUE(wm.update(p)) << "line " << line;
+        if (line <= 3)
+            continue;  // the first readings have nothing to carry on from
+        EXPECT_LT(wm.mBodyAngles[0], -80.0f) << "line " << line;
+        EXPECT_GT(wm.mBodyAngles[0], -140.0f) << "line " << line;
+        EXPECT_TRUE(wm.isDived()) << "line " << line;
+    }
+    EXPECT_EQ(line, 101);
+}
