@@ -47,6 +47,21 @@ void GameWatch::observe(const GroundTruth& truth) {
                 ++record.falls;
                 tracked.downSince = truth.sequence;
                 tracked.awaitingRecovery = true;
+                if (tracked.followed >= 0) {
+                    // Up past kDownTilt and down again without standing in between.
+                    FallEvent& before = mFallEvents[static_cast<std::size_t>(tracked.followed)];
+                    before.open = false;
+                    before.downAgain = true;
+                }
+                FallEvent event;
+                event.robot = name;
+                event.gameTime = truth.gameTime;
+                event.playMode = truth.playModeName;
+                event.side = lyingOn(robot);
+                tracked.followed = static_cast<int>(mFallEvents.size());
+                mFallEvents.push_back(event);
+            } else {
+                follow(tracked, robot, truth.sequence, down, jumped && !modeMayMove);
             }
         } else if (down) {
             tracked.downSince = truth.sequence;
@@ -80,6 +95,51 @@ void GameWatch::observe(const GroundTruth& truth) {
         tracked.down = down;
         tracked.seen = true;
     }
+}
+
+void GameWatch::follow(Tracked& tracked, const RobotTruth& robot, std::uint64_t sequence, bool down, bool jumped) {
+    if (tracked.followed < 0)
+        return;
+    FallEvent& event = mFallEvents[static_cast<std::size_t>(tracked.followed)];
+    const double since = static_cast<double>(sequence - tracked.downSince) * kSecondsPerMessage;
+    if (since > kFollowLimit) {
+        event.open = false;
+        tracked.followed = -1;
+        return;
+    }
+    if (since <= kSettleTime && down)
+        event.side = lyingOn(robot);
+    if (since > kSettleTime && down)
+        event.leastTilt = std::min(event.leastTilt, tiltDegrees(robot));
+    if (jumped)
+        event.movedByReferee = true;
+    if (isStanding(robot)) {
+        event.standingAfter = since;
+        event.open = false;
+        tracked.followed = -1;
+    }
+}
+
+std::string GameWatch::FallEvent::describe() const {
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(1);
+    line << robot << " fell at " << gameTime << " s (" << playMode << ") on its " << lyingName(side) << ": ";
+    if (standingAfter)
+        line << "standing after " << *standingAfter << " s";
+    else if (downAgain)
+        line << "not standing before going down again";
+    else if (open)
+        line << "still down when the game ended";
+    else
+        line << "not standing within " << kFollowLimit << " s";
+    if (downAgain)
+        line << ", rose within " << kDownTilt << " degrees of vertical and went down again first";
+    if (leastTilt < 180)
+        line << ", least tilt while down " << leastTilt << " degrees";
+    if (movedByReferee)
+        line << ", moved by the referee";
+    return line.str();
 }
 
 void GameWatch::finish() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "field/lib/FallTrialSupport.h"
 #include "field/lib/GroundTruth.h"
 
 namespace field {
@@ -49,6 +50,35 @@ public:
         double minutes() const { return static_cast<double>(messages) * kSecondsPerMessage / 60.0; }
     };
 
+    /**
+     * One fall, for reading why a robot did not stand again in time: where and how it lay, and
+     * what happened until it stood (followed for kFollowLimit at most, or until its next fall).
+     */
+    struct FallEvent {
+        std::string robot;
+        double gameTime = 0;
+        std::string playMode;
+        /** The side it lay on kSettleTime after going down (or when it rose before then). */
+        Lying side = Lying::Up;
+        /** Seconds from going down to standing; nothing when it did not stand while followed. */
+        std::optional<double> standingAfter;
+        /** The torso came back within kDownTilt of vertical and went beyond it again before standing: a new fall. */
+        bool downAgain = false;
+        /** The least tilt (degrees) reached after kSettleTime while still down. */
+        double leastTilt = 180;
+        /** Moved by the referee while down. */
+        bool movedByReferee = false;
+        /** Still followed when the watch ended. */
+        bool open = true;
+
+        /** One line: "Left-1 fell at 123.4 s (PlayOn) on its front: standing after 6.2 s", ... */
+        std::string describe() const;
+    };
+    /** How long after going down the lying side is read, seconds. */
+    static constexpr double kSettleTime = 1.0;
+    /** How long a fall is followed for its description, seconds. */
+    static constexpr double kFollowLimit = 30.0;
+
     /** Takes the next message's truth (messages may be skipped; the sequence tells). */
     void observe(const GroundTruth& truth);
 
@@ -61,6 +91,8 @@ public:
     const std::vector<std::string>& violations() const { return mViolations; }
     /** One line per jump outside the beam modes: moves by the referee. */
     const std::vector<std::string>& jumps() const { return mJumps; }
+    /** Every fall in the order seen. */
+    const std::vector<FallEvent>& fallEvents() const { return mFallEvents; }
 
     /** True for the play modes in which the server takes a beam. */
     static bool beamAllowed(const std::string& playMode);
@@ -80,12 +112,18 @@ private:
         bool placedOutside = false;
         double placedBeyond = 0;
         bool seen = false;
+        /** The index in mFallEvents of the fall still followed; -1 when none. */
+        int followed = -1;
     };
+
+    /** Follows the robot's open fall, if any, with this message. */
+    void follow(Tracked& tracked, const RobotTruth& robot, std::uint64_t sequence, bool down, bool jumped);
 
     std::map<std::string, PlayerRecord> mPlayers;
     std::map<std::string, Tracked> mTracked;
     std::vector<std::string> mViolations;
     std::vector<std::string> mJumps;
+    std::vector<FallEvent> mFallEvents;
 };
 
 }  // namespace field

@@ -102,6 +102,8 @@ void reportWatch(TrialRun& run, GameWatch& watch) {
         run.result().add("falls followed by standing within 8 s", static_cast<double>(recovered) / (falls - pending));
     run.result().note("falls " + std::to_string(falls) + ", standing again within 8 s " + std::to_string(recovered) +
                       ", still down at the end " + std::to_string(pending));
+    for (const GameWatch::FallEvent& event : watch.fallEvents())
+        run.result().note("fall: " + event.describe());
     for (const std::string& line : watch.violations())
         run.result().fail(line);
     // The server takes no beam outside the beam modes; what jumps then is the referee's doing.

@@ -90,4 +90,39 @@ TEST(GameWatchTest, ARobotTheRefereePutsBeyondTheBorderCountsOnlyWhenItGoesFarth
     EXPECT_EQ(watch.violations().size(), 1u);
 }
 
+TEST(GameWatchTest, DescribesEachFallByWhatFollowedIt) {
+    GameWatch watch;
+    std::uint64_t s = 0;
+    auto run = [&](int messages, bool up, double x = 0) {
+        for (int i = 0; i < messages; ++i, ++s)
+            watch.observe(message(s, "PlayOn", x, 0, up));
+    };
+    run(10, true);
+    run(100, false);  // on its front (the torso's forward axis points down) for 4 s, then up
+    run(10, true);
+    run(20, false);
+    GroundTruth half = message(s++, "PlayOn", 0, 0, false);
+    half.robots[0].upZ = 0.7;  // 46 degrees: no longer down, not standing either
+    watch.observe(half);
+    run(20, false);      // down again: a new fall
+    run(5, false, 2.0);  // the referee lays it 2 m away
+    run(10, true);
+    watch.finish();
+    const std::vector<GameWatch::FallEvent>& events = watch.fallEvents();
+    ASSERT_EQ(events.size(), 3u);
+    const struct {
+        const char* expected;
+        bool standing;
+    } cases[] = {
+        {"Left-2 fell at 0.4 s (PlayOn) on its front: standing after 4.0 s", true},
+        {"not standing before going down again", false},
+        {"moved by the referee", true},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(events[i].describe().find(cases[i].expected), std::string::npos) << events[i].describe();
+        EXPECT_EQ(events[i].standingAfter.has_value(), cases[i].standing) << i;
+    }
+    EXPECT_EQ(watch.players().at("Left-2").falls, 3);
+}
+
 }  // namespace
