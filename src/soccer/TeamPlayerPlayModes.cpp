@@ -85,9 +85,11 @@ boost::shared_ptr<action::Action> TeamPlayer::playOurKickOff() {
 }
 
 boost::shared_ptr<action::Action> TeamPlayer::playOppKickOff() {
-    mKeepBalance.perform();
-    mKeepBalance.clear();
     mTask.clear();
+    // A robot that lies, or is getting up, goes on with that: the kick-off may last a while, and
+    // whoever still lies when the ball is played has lost seconds it needs.
+    if (const boost::shared_ptr<action::Action> reaction = mKeepBalance.perform())
+        return reaction;
     return controller::FixedAngleTrace::GetSingleton().controlPreferThan("squat", "*");
 }
 

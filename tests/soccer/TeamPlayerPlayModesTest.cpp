@@ -39,6 +39,7 @@ using serversetting::TTeamIndex;
 class TestTeamPlayer : public soccer::TeamPlayer {
 public:
     using TeamPlayer::keepGoal;
+    using TeamPlayer::mKeepBalance;
     using TeamPlayer::mTask;
     using TeamPlayer::playOurDeadBall;
     using TeamPlayer::playOppDeadBall;
@@ -204,6 +205,31 @@ TEST_F(TeamPlayerPlayModesTest, KickOffIsTakenByTheFastestOfTheKickingSideAloneT
             EXPECT_EQ(player.mTask.getSubTaskCount(), 0u) << c.what;
             EXPECT_EQ(FixedAngleTrace::GetSingleton().mCurrentTaskName, "squat") << c.what;
         }
+    }
+}
+
+TEST_F(TeamPlayerPlayModesTest, ARobotLyingAtAKickOffItDoesNotTakeGetsUp) {
+    TestTeamPlayer player;
+    const struct {
+        const char* what;
+        TPlayMode mode;
+        TTeamIndex side;
+    } cases[] = {
+        {"theirs", serversetting::KickOff_Right, serversetting::TI_LEFT},
+        {"ours, another player takes it", serversetting::KickOff_Left, serversetting::TI_LEFT},
+    };
+    for (const auto& c : cases) {
+        become(kCentralAttacker, c.side);
+        wm().mFastestTeammateId = kKeeper;
+        player.mKeepBalance.reset();
+        wm().mBodyAngles = Vector3f(90.0f, 0, 0);  // on its back
+        for (int i = 0; i < 20; ++i) {
+            cycle(c.mode);
+            player.think();
+        }
+        EXPECT_GT(player.mKeepBalance.getSubTaskCount(), 0u) << c.what;
+        EXPECT_NE(FixedAngleTrace::GetSingleton().mCurrentTaskName, "squat") << c.what;
+        wm().mBodyAngles = Vector3f();
     }
 }
 
