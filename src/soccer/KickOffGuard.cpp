@@ -21,6 +21,7 @@ bool anyNear(const KickOffGuard::PlayerMap& players, unsigned skip, const math::
 void KickOffGuard::takeKickOff(const math::Vector2f& spot) {
     mHeld = true;
     mSpot = spot;
+    mHeldCycles = 0;
 }
 
 bool KickOffGuard::update(int mode, int previousMode, int ourKickOff, const math::Vector2f& ball,
@@ -29,7 +30,7 @@ bool KickOffGuard::update(int mode, int previousMode, int ourKickOff, const math
         return mHeld;
     const bool played = previousMode == serversetting::PlayOn || previousMode == ourKickOff;
     if (mode != serversetting::PlayOn || !played || (ball - mSpot).length() >= kMoveDist ||
-        anyNear(teammates, myUnum, ball) || anyNear(opponents, 0, ball))
+        anyNear(teammates, myUnum, ball) || anyNear(opponents, 0, ball) || ++mHeldCycles > kMaxHoldCycles)
         mHeld = false;
     return mHeld;
 }

@@ -12,7 +12,9 @@ namespace soccer {
  * player has touched it. The taker marks its kick-off every cycle it takes it; from then on, in
  * PlayOn, update says whether it must still keep off the ball. The hold ends for good when the
  * ball has gone kMoveDist from its spot, another player comes within touching reach of it, or the
- * game stops (any mode but PlayOn).
+ * game stops (any mode but PlayOn), or after kMaxHoldCycles of play: when nobody else comes to a
+ * ball that stopped short (the kick-off kick went wrong, or the taker fell), a hold without end
+ * would keep the team off the ball for the rest of the half, and a free kick is the smaller loss.
  *
  * Owned by the team player; think thread only.
  */
@@ -29,6 +31,12 @@ public:
      */
     static constexpr float kOtherTouch = 0.25f;
 
+    /**
+     * Cycles of play (updates after the kick-off) after which the hold ends anyway: 15 s. A
+     * game-vs-still half stood at 0:0 after a kick-off that went 1.2 m, the taker holding off the
+     * ball for the 290 s left, the still opponents and its own goalkeeper never coming to it.
+     */
+    static constexpr int kMaxHoldCycles = 750;
     /** This player takes our kick-off now, the ball lying at spot. */
     void takeKickOff(const math::Vector2f& spot);
 
@@ -36,8 +44,8 @@ public:
      * One cycle of play in mode, the cycle before in previousMode: ends the hold when the ball
      * (where the world model has it) has left its spot far enough, a player other than myUnum of
      * either side is within kOtherTouch of it, or the game has been in a mode other than PlayOn
-     * and ourKickOff (a goal, a dead ball: the referee forgets the kick-off then). True while the
-     * taker must still keep off the ball.
+     * and ourKickOff (a goal, a dead ball: the referee forgets the kick-off then), or after
+     * kMaxHoldCycles such updates. True while the taker must still keep off the ball.
      */
     bool update(int mode, int previousMode, int ourKickOff, const math::Vector2f& ball, unsigned myUnum,
                 const PlayerMap& teammates, const PlayerMap& opponents);
@@ -48,6 +56,8 @@ public:
 private:
     bool mHeld = false;
     math::Vector2f mSpot;
+    /** Updates in play since the kick-off was taken. */
+    int mHeldCycles = 0;
 };
 
 }  // namespace soccer

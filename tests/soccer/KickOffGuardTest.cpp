@@ -85,6 +85,20 @@ TEST(KickOffGuardTest, HoldsTheTakerUntilTheBallHasTravelledOrAnotherPlayerCameT
     }
 }
 
+TEST(KickOffGuardTest, AHoldThatNobodyEndsEndsAfterItsLimit) {
+    // The kick-off went a metre and nobody else comes to the ball.
+    KickOffGuard guard;
+    guard.takeKickOff(Vector2f(0, 0));
+    EXPECT_TRUE(guard.update(serversetting::PlayOn, kOurs, kOurs, Vector2f(1.2f, 0), kMe, {}, {}));
+    for (int i = 1; i < KickOffGuard::kMaxHoldCycles; ++i)
+        ASSERT_TRUE(guard.update(serversetting::PlayOn, serversetting::PlayOn, kOurs, Vector2f(1.2f, 0), kMe, {}, {}))
+            << i;
+    EXPECT_FALSE(guard.update(serversetting::PlayOn, serversetting::PlayOn, kOurs, Vector2f(1.2f, 0), kMe, {}, {}));
+    // A new kick-off holds afresh.
+    guard.takeKickOff(Vector2f(0, 0));
+    EXPECT_TRUE(guard.update(serversetting::PlayOn, kOurs, kOurs, Vector2f(1.2f, 0), kMe, {}, {}));
+}
+
 TEST(KickOffGuardTest, AReleaseHoldsForGoodAndNoKickOffHoldsNothing) {
     KickOffGuard guard;
     EXPECT_FALSE(guard.update(serversetting::PlayOn, kOurs, kOurs, Vector2f(0.1f, 0), kMe, {}, {}));
