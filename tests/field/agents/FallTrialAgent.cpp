@@ -17,6 +17,11 @@
 // player does (soccer::Player::goTo: the balance watch first, its reaction wins and empties the
 // walk's queue) and prints "[fall-trial] TIME walk I X Y DIR game GAMETIME" when a walk starts and
 // "[fall-trial] TIME arrived I game GAMETIME" (or "gave-up I" after --give-up seconds) when it ends.
+// With "--trip-after S" each walk stumbles once, S seconds after it started: for a quarter of a
+// second both hips and ankles bend forward on top of what the walk sends, as when a foot catches on
+// something, and the robot falls forward with its legs in the walk's posture; it prints
+// "[fall-trial] TIME trip I game GAMETIME". The walk then goes on as the player's would, the balance
+// watch first.
 // All other options are the agent's own (see --help).
 
 #include <algorithm>
@@ -35,6 +40,7 @@
 #include "controller/FixedAngleTrace.h"
 #include "core/ExceptionText.h"
 #include "core/action/Actions.h"
+#include "core/action/JointAction.h"
 #include "core/configuration/Configuration.h"
 #include "core/perception/GameState.h"
 #include "core/serversetting/TPlayMode.h"
@@ -68,6 +74,8 @@ struct TrialOptions {
     float giveUp = 40;
     /** Game time before which it stands even in PlayOn. */
     float walkFrom = 0;
+    /** Seconds into each walk at which it stumbles; negative: never. */
+    float tripAfter = -1;
 };
 
 class FallTrialPlayer : public soccer::TeamPlayer {
@@ -167,8 +175,42 @@ private:
             mStandSince = now;
             ++mNextWalk;
         }
+        if (act && mOptions.tripAfter >= 0 && !reacting)
+            trip(now, game.mGameTime, *act);
         return act ? act : holdSquat();
     }
+
+    /** Adds the stumble to the walk's joint speeds once per walk, --trip-after seconds into it. */
+    void trip(float now, float gameTime, action::Action& act) {
+        const float into = now - mWalkStart;
+        if (mTrippedWalk == mNextWalk || into < mOptions.tripAfter)
+            return;
+        if (into >= mOptions.tripAfter + kTripSeconds) {
+            mTrippedWalk = mNextWalk;
+            return;
+        }
+        if (into - mOptions.tripAfter < 0.02f)
+            std::cout << "[fall-trial] " << now << " trip " << mNextWalk << " game " << gameTime << std::endl;
+        auto* actions = dynamic_cast<action::Actions*>(&act);
+        auto* joints = dynamic_cast<action::JointAction*>(&act);
+        if (actions)
+            for (const auto& part : actions->getActions())
+                if (!joints)
+                    joints = dynamic_cast<action::JointAction*>(part.get());
+        const auto* humanoid = dynamic_cast<const robot::humanoid::Humanoid*>(robot::Robot::mTheRobot);
+        if (!joints || !humanoid)
+            return;
+        for (const char* joint : {"llj3", "rlj3", "llj5", "rlj5"}) {
+            const int id = humanoid->getJointSensorId(joint);
+            if (id >= 0)
+                joints->mJointSpeeds[static_cast<unsigned>(id)] += kTripSpeed;
+        }
+    }
+
+    /** How long the stumble bends hips and ankles, seconds, and how fast, radians per second. */
+    static constexpr float kTripSeconds = 0.3f;
+    static constexpr float kTripSpeed = 5.0f;
+    std::size_t mTrippedWalk = static_cast<std::size_t>(-1);
 
     void report() {
         const auto first = mKeepBalance.getFirstSubTask();
@@ -269,7 +311,8 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
             continue;
         }
         if (name != "--drop" && name != "--drop-at" && name != "--hold" && name != "--play" &&
-            name != "--play-at" && name != "--pause" && name != "--give-up" && name != "--walk-from") {
+            name != "--play-at" && name != "--pause" && name != "--give-up" && name != "--walk-from" &&
+            name != "--trip-after") {
             ++i;
             continue;
         }
@@ -302,8 +345,9 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
              : name == "--hold"      ? options.hold
              : name == "--pause"     ? options.pause
              : name == "--give-up"   ? options.giveUp
-             : name == "--walk-from" ? options.walkFrom
-                                     : options.playAt) = seconds;
+             : name == "--walk-from"  ? options.walkFrom
+             : name == "--trip-after" ? options.tripAfter
+                                      : options.playAt) = seconds;
         }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
