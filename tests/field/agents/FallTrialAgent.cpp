@@ -208,7 +208,7 @@ private:
     }
 
     /** How long the stumble bends hips and ankles, seconds, and how fast, radians per second. */
-    static constexpr float kTripSeconds = 0.3f;
+    static constexpr float kTripSeconds = 0.35f;
     static constexpr float kTripSpeed = 5.0f;
     std::size_t mTrippedWalk = static_cast<std::size_t>(-1);
 
