@@ -17,9 +17,8 @@
 // player does (soccer::Player::goTo: the balance watch first, its reaction wins and empties the
 // walk's queue) and prints "[fall-trial] TIME walk I X Y DIR game GAMETIME" when a walk starts and
 // "[fall-trial] TIME arrived I game GAMETIME" (or "gave-up I" after --give-up seconds) when it ends.
-// With "--trip-after S" each walk stumbles once, S seconds after it started: for a quarter of a
-// second both hips and ankles bend forward on top of what the walk sends, as when a foot catches on
-// something, and the robot falls forward with its legs in the walk's posture; it prints
+// With "--trip-after S" each walk stumbles once, S seconds after it started: for 0.35 s both hips
+// and ankles bend forward on top of what the walk sends, as when a foot catches on something, and the robot falls forward with its legs in the walk's posture; it prints
 // "[fall-trial] TIME trip I game GAMETIME". The walk then goes on as the player's would, the balance
 // watch first.
 // All other options are the agent's own (see --help).
@@ -189,28 +188,29 @@ private:
             mTrippedWalk = mNextWalk;
             return;
         }
-        if (into - mOptions.tripAfter < 0.02f)
+        if (mTripping != mNextWalk) {
+            mTripping = mNextWalk;
             std::cout << "[fall-trial] " << now << " trip " << mNextWalk << " game " << gameTime << std::endl;
-        auto* actions = dynamic_cast<action::Actions*>(&act);
+        }
         auto* joints = dynamic_cast<action::JointAction*>(&act);
-        if (actions)
+        if (const auto* actions = dynamic_cast<const action::Actions*>(&act))
             for (const auto& part : actions->getActions())
                 if (!joints)
                     joints = dynamic_cast<action::JointAction*>(part.get());
-        const auto* humanoid = dynamic_cast<const robot::humanoid::Humanoid*>(robot::Robot::mTheRobot);
-        if (!joints || !humanoid)
+        if (!joints)
             return;
-        for (const char* joint : {"llj3", "rlj3", "llj5", "rlj5"}) {
-            const int id = humanoid->getJointSensorId(joint);
-            if (id >= 0)
-                joints->mJointSpeeds[static_cast<unsigned>(id)] += kTripSpeed;
-        }
+        for (const unsigned int id : mTripJoints)
+            joints->mJointSpeeds[id] += kTripSpeed;
     }
 
     /** How long the stumble bends hips and ankles, seconds, and how fast, radians per second. */
     static constexpr float kTripSeconds = 0.35f;
     static constexpr float kTripSpeed = 5.0f;
+    /** The walk that has stumbled, and the one stumbling now. */
     std::size_t mTrippedWalk = static_cast<std::size_t>(-1);
+    std::size_t mTripping = static_cast<std::size_t>(-1);
+    /** Both hip pitches and ankle pitches, the joints the stumble bends. */
+    const std::vector<unsigned int> mTripJoints = jointIds("llj3 rlj3 llj5 rlj5");
 
     void report() {
         const auto first = mKeepBalance.getFirstSubTask();
@@ -254,10 +254,14 @@ private:
     const std::vector<unsigned int> mWatchedJoints = watchedJoints();
 
     static std::vector<unsigned int> watchedJoints() {
+        const char* const names = std::getenv("QOR_FALL_TRIAL_JOINTS");
+        return jointIds(names ? names : "raj1 raj2 llj3 llj4 llj5");
+    }
+    /** The ids of the joints named in names (perceptor names, blank-separated); unknown names are left out. */
+    static std::vector<unsigned int> jointIds(const char* names) {
         std::vector<unsigned int> ids;
         const auto* humanoid = dynamic_cast<const robot::humanoid::Humanoid*>(robot::Robot::mTheRobot);
-        const char* const names = std::getenv("QOR_FALL_TRIAL_JOINTS");
-        std::istringstream list(names ? names : "raj1 raj2 llj3 llj4 llj5");
+        std::istringstream list(names);
         std::string name;
         while (list >> name)
             if (humanoid && humanoid->getJointSensorId(name) >= 0)
