@@ -296,7 +296,8 @@ Step::Step(bool left, bool lowLift, const Vector2f& request, float turn, const P
     // pitch had its ankle snap level within one key pose, at up to 2.5 times the servos' speed,
     // which slowed every joint of both legs in that cycle. Lowered on the way, the torso swayed
     // less and the walk got faster (walk-straight, 20 runs, no fall: the largest tilt 16 degrees
-    // in the median run and 17 in the tenth worst, against 17 and 20; 0.49 m/s against 0.45).
+    // in the median run and 17 in the tenth worst, against 17 and 20; 0.49 m/s against 0.45,
+    // and 0.45 once the walk slowed down in time for its target, 30 runs without a fall).
     const robot::humanoid::Humanoid* model = core::currentHumanoid();
     const float d = model ? model->getHalfFeetDistance() : 0.0f;
     const float pt = previous.mTurn;
