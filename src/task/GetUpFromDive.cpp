@@ -1,6 +1,7 @@
 #include "task/GetUpFromDive.h"
 
 #include "controller/FixedAngleTrace.h"
+#include "core/worldmodel/WorldModel.h"
 
 namespace task {
 
@@ -9,8 +10,10 @@ int GetUpFromDive::mRiseCount = 0;
 
 GetUpFromDive::GetUpFromDive(Task* parent) : GetUp("qianqi_lv_init", 7.0f, parent) {
     const controller::FixedAngleTrace& keyframes = controller::FixedAngleTrace::GetSingleton();
-    const bool inStance = keyframes.isPoseReached("pituipq", 10.0f);
-    const bool atStart = !inStance && keyframes.isPoseReached(mStartRecord, mStartTolerance);
+    // Resting on head and feet, no rise can start: the start record first lays the body flat.
+    const bool headDown = core::WorldModel::GetSingleton().mBodyAngles[0] < kHeadDownAngle;
+    const bool inStance = !headDown && keyframes.isPoseReached("pituipq", 10.0f);
+    const bool atStart = !headDown && !inStance && keyframes.isPoseReached(mStartRecord, mStartTolerance);
     if ((inStance || atStart) && mRiseCount > kRetriesBeforeVariant) {
         // The same rise has failed from here time and again: try the other way up.
         setKeyframeTask("pushup_lv_init");

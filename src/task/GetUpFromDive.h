@@ -17,12 +17,24 @@ namespace task {
  * or in the starting pose, so the start count alone would start the same failing rise for ever.
  * After three rises without standing in between, the next get-up plays the variant instead, and
  * that count too starts again. Both counts are process-wide; the balance watch's reset clears
- * them. Think thread only.
+ * them.
+ *
+ * A robot that rests on its head and feet, hips up (the torso pitched forward beyond
+ * kHeadDownAngle), cannot rise from there: the rises started from that posture failed one after
+ * another until the referee took the robot off. It plays the starting record instead, which
+ * straightens hips and knees and so lays the body flat, and counts as a failed start; still head
+ * down after three, it plays the variant, whose straight arms push the chest up. Think thread only.
  */
 class GetUpFromDive : public GetUp {
 public:
     /** Failed starts, or rises without standing, above which the variant plays. */
     static constexpr float kRetriesBeforeVariant = 2;
+    /**
+     * The fore/aft body angle (degrees) below which the head lies lower than the hips. Lying flat on
+     * the front reads -90 to -105 (front falls in the get-up-front and get-up-walking trials); the
+     * frog, with the hips up on purpose, reads -110 to -128, but it plays inside a rise.
+     */
+    static constexpr float kHeadDownAngle = -115.0f;
 
     /** Chooses the chain from the poses and the two counts, as above. */
     explicit GetUpFromDive(Task* parent);

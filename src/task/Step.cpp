@@ -19,9 +19,10 @@ namespace {
 using Vector2f = math::Vector2f;
 
 // The forward limit by how far the request points from straight ahead (body frame, degrees).
+// Straight ahead it is no longer than the longest straight step (kStraightReach).
 constexpr float kForwardLimit = 0.2f;
 constexpr float kForwardLimitOblique = 0.16f;
-constexpr float kForwardLimitStraight = 0.25f;
+constexpr float kForwardLimitStraight = 0.21f;
 constexpr float kObliqueFrom = 45.0f;
 constexpr float kStraightBelow = 30.0f;
 /** Straight ahead in the body frame, where y points forward. */
@@ -52,8 +53,17 @@ constexpr float kHardlyForward = 0.05f;
 constexpr float kSidewaysReach = 0.14f;
 /** A long straight request: hardly across. */
 constexpr float kHardlyAcross = 0.05f;
-/** A long straight step may reach this far forward or back. */
-constexpr float kStraightReach = 0.25f;
+/**
+ * A long straight step may reach this far forward or back. The legs do not follow a longer one:
+ * every full stride asks hips, knees and ankles beyond the servos' speed, so the robot covered
+ * about 0.12 m per step whether 0.25 or 0.21 was planned (walk-straight, 40 and 10 runs: 0.46 and
+ * 0.45 m/s), and the shorter plan swayed less: the torso's largest tilt while walking (10 degrees
+ * of it the walk's forward lean) was 17 degrees in the median run and 20 in the tenth worst,
+ * against 19 and 24, and 2 of the 40 runs at 0.25 fell. With the toe lowered toward the landing
+ * (see the key poses) 0.25 still spun the torso by 33 and 52 degrees in 2 of 10 runs, 0.21 by no
+ * more than 19 in 20.
+ */
+constexpr float kStraightReach = 0.21f;
 /** Special requests keep this share of the previous step across them, and of its turn. */
 constexpr float kCarryOver = 0.3f;
 
@@ -281,7 +291,13 @@ Step::Step(bool left, bool lowLift, const Vector2f& request, float turn, const P
 
     // The key poses: the foot on a straight line from where the previous step left it, turning
     // from -pt to mTurn, on a parabola in height. Walking forward the landing is left to the next
-    // step, which starts from this foot as its support.
+    // step, which starts from this foot as its support. Ahead of the support foot the toe is
+    // raised, less the nearer the landing: a foot that came down with its toe up by the full
+    // pitch had its ankle snap level within one key pose, at up to 2.5 times the servos' speed,
+    // which slowed every joint of both legs in that cycle. Lowered on the way, the torso swayed
+    // less and the walk got faster (walk-straight, 20 runs, no fall: the largest tilt 16 degrees
+    // in the median run and 17 in the tenth worst, against 17 and 20; 0.49 m/s against 0.45,
+    // and 0.45 once the walk slowed down in time for its target, 30 runs without a fall).
     const robot::humanoid::Humanoid* model = core::currentHumanoid();
     const float d = model ? model->getHalfFeetDistance() : 0.0f;
     const float pt = previous.mTurn;
@@ -296,7 +312,8 @@ Step::Step(bool left, bool lowLift, const Vector2f& request, float turn, const P
         const float share = static_cast<float>(i) / static_cast<float>(n);
         append(boost::make_shared<SwingFoot>(mIsLeft, lowLift, start + (mSize - start) * share,
                                              StepGeometry::swingLift(i, n, mLiftHeight) * liftFactor,
-                                             share * (pt + mTurn) - pt, pitch, bodyHeight, poseDuration, this));
+                                             share * (pt + mTurn) - pt, pitch * (1 - share), bodyHeight,
+                                             poseDuration, this));
     }
 }
 

@@ -12,7 +12,8 @@ namespace task {
  * foot displacement and a turn; the step keeps the request within limits that depend on the
  * previous step, so that speed and turn change gradually, chooses how long the step takes and how
  * high the foot lifts, and queues its motion as a row of key poses (SwingFoot) that carry the
- * swing foot on a straight line over the ground and a parabola in height. All planning happens in
+ * swing foot on a straight line over the ground and a parabola in height, its toe raised ahead of
+ * the support foot and lowered again toward the landing. All planning happens in
  * the constructor; afterwards the step only runs its key poses.
  *
  * Step frame: the support foot's standard stance, x to the right, y forward, metres; turns in

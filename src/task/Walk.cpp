@@ -118,7 +118,14 @@ void Walk::updateSubTaskList() {
     // A turn on the spot asks for no move at all: that is not sideways.
     const bool sideways = std::fabs(halfWay.x()) > kSidewaysRatio * std::fabs(halfWay.y()) &&
                           2 * halfWay.length() < kSidewaysBelow;
-    const Vector2f request = WalkHeading::withinReach(halfWay, heading.mTurn);
+    // Walking forward, slow down in time to stop on the target. Backward steps are shorter (at
+    // most 0.18 m) and stop sooner; slowed the same way, a walk 2 m back with every step landing
+    // as planned crept up to its target in more steps than it had taken without.
+    const Vector2f reach = WalkHeading::withinReach(halfWay, heading.mTurn);
+    const Vector2f request = mIsForward ? WalkHeading::withinStoppingDistance(
+                                              reach, (mTarget - origin).length(),
+                                              previous ? previous->getSize().length() : 0.0f, Step::mMaxSizeAcc.y())
+                                        : reach;
 
     const auto opponent = wm.mOpponents.find(kQuickOpponent);
     const Vector3f opponentPos = opponent == wm.mOpponents.end() ? core::WorldModel::mIllegalPos : opponent->second;

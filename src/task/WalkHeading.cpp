@@ -15,6 +15,11 @@ constexpr float kBackwardBeyond = 120.0f;
 constexpr float kBackwardOnSideBeyond = 90.0f;
 /** The walk asks each step for this share of the distance left. */
 constexpr float kRequestShare = 0.5f;
+/**
+ * The next step is planned while the running step is in its last key pose: it takes the robot
+ * about this share of its length further, from where it stands then to where the next step starts.
+ */
+constexpr float kRunningStepShare = 1.0f;
 
 }  // namespace
 
@@ -58,6 +63,19 @@ WalkHeading::Vector2f WalkHeading::withinReach(const Vector2f& request, float tu
         std::clamp(1 - (1 - kTurningShare) * beyond / (kTurnAtShortStride - kTurnAtFullStride), kTurningShare, 1.0f);
     const float longest = kLongestRequest * share;
     const float length = request.length();
+    if (!(length > longest))
+        return request;
+    return request * (longest / length);
+}
+
+WalkHeading::Vector2f WalkHeading::withinStoppingDistance(const Vector2f& request, float distance,
+                                                          float runningLength, float deceleration) {
+    const float length = request.length();
+    if (!(deceleration > 0) || !(length > 0))
+        return request;
+    const float left = distance - kRunningStepShare * runningLength;
+    const float longest =
+        left > 0 ? deceleration * (std::sqrt(0.25f + 2 * left / deceleration) - 0.5f) : 0.0f;
     if (!(length > longest))
         return request;
     return request * (longest / length);

@@ -63,6 +63,19 @@ struct WalkHeading {
     static Vector2f withinReach(const Vector2f& request, float turn);
 
     /**
+     * The request shortened so that the walk can still stop on its target, distance metres
+     * away, when every step may be at most deceleration shorter than the one before it. From a
+     * step of length s the robot needs about s / 2 + s² / (2 deceleration) more to come to a
+     * stand, and the running step, of length runningLength, lands first and takes it about its
+     * own length further. Without this the walk slowed only when half the distance left fell
+     * below the step's length, too late for the steps to shorten in time: with every step landing
+     * as planned it passed a target 4 m ahead by a quarter of a metre and walked back to it, a
+     * backward step right after the forward ones.
+     */
+    static Vector2f withinStoppingDistance(const Vector2f& request, float distance, float runningLength,
+                                           float deceleration);
+
+    /**
      * Arrival: the offset to the target (x, y) and the heading error within the tolerance
      * (x, y metres, angle degrees), and the running step's size and turn as well, all strictly.
      */

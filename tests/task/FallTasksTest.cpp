@@ -108,6 +108,8 @@ TEST_F(FallTasksTest, TheGetUpsChooseTheirChainFromThePoseAndTheRetryCount) {
         const char* record;
         float duration;
         float retriesAfter;
+        /** The torso's fore/aft angle: level by default, below -115 head down. */
+        float a0 = 0;
     } cases[] = {
         {"back, out of pose", true, falltest::kInNoPose, 0, "houqi_lv_init", 0.3f, 1},
         {"back, third failure", true, falltest::kInNoPose, 2, "houqi_lv_init", 0.3f, 3},
@@ -119,10 +121,16 @@ TEST_F(FallTasksTest, TheGetUpsChooseTheirChainFromThePoseAndTheRetryCount) {
         {"front, in pose", false, falltest::kInDiveStart - 6.9f, 3, "qianqi_lv_start_init", 0.5f, 0},
         {"front, just out of pose", false, falltest::kInDiveStart - 7.1f, 0, "qianqi_lv_init", 0.34f, 1},
         {"front, still in the stance", false, falltest::kInStance + 9.9f, 3, "qianqi_lv_init_fall_dive", 0.9f, 0},
+        {"front, head down in pose", false, falltest::kInDiveStart, 0, "qianqi_lv_init", 0.34f, 1, -130},
+        {"front, head down in the stance", false, falltest::kInStance, 0, "qianqi_lv_init", 0.34f, 1, -130},
+        {"front, head down after three failures", false, falltest::kInDiveStart, 3, "pushup_lv_init", 0.9f, 0, -130},
+        {"front, just short of head down, in pose", false, falltest::kInDiveStart, 0, "qianqi_lv_start_init", 0.5f, 0,
+         -114},
     };
     for (const Case& c : cases) {
         Body b;
         b.hip = c.hip;
+        b.a0 = c.a0;
         step(b);
         task::GetUpFromLie::resetRetryCount();
         task::GetUpFromDive::resetRetryCount();

@@ -163,8 +163,8 @@ TEST_F(StepTest, ForwardLimitComparesTheRequestWithStraightAheadWhereverTheRobot
         float offAhead;
         bool pastTheBall;
         float limit;
-    } cases[] = {{0, false, 0.25f},  {20, false, 0.25f}, {-20, false, 0.25f}, {40, false, 0.2f},
-                 {-40, false, 0.2f}, {40, true, 0.25f},  {60, false, 0.16f},  {-60, true, 0.16f},
+    } cases[] = {{0, false, 0.21f},  {20, false, 0.21f}, {-20, false, 0.21f}, {40, false, 0.2f},
+                 {-40, false, 0.2f}, {40, true, 0.21f},  {60, false, 0.16f},  {-60, true, 0.16f},
                  {180, false, 0.16f}};
     for (const float heading : {0.0f, 90.0f, 180.0f, -90.0f}) {
         wm().mMyHeading = heading;
@@ -236,8 +236,8 @@ TEST_F(StepTest, AForwardStepLeavesItsLandingToTheNextAndABackwardStepLands) {
     EXPECT_NEAR(last.getLeftFootTrans().pos().x(), -kD, 1e-5f);
     EXPECT_NEAR(last.getLeftFootTrans().pos().y(), 0.064f, 1e-5f);
     EXPECT_NEAR(last.getLeftFootTrans().pos().z(), kH0 + 1.35f * 0.64f * 1.8f * kH0, 1e-5f);
-    // Walking forward at 50 Hz the toe is raised by 10 degrees.
-    EXPECT_NEAR(last.getLeftFootTrans().rot()(2, 1), std::sin(10 * static_cast<float>(M_PI) / 180), 1e-5f);
+    // Walking forward at 50 Hz the toe is raised by 10 degrees, lowered with the way done: a fifth left.
+    EXPECT_NEAR(last.getLeftFootTrans().rot()(2, 1), std::sin(2 * static_cast<float>(M_PI) / 180), 1e-5f);
     for (const auto& s : swings)
         EXPECT_FLOAT_EQ(s->getDuration(), 0.04f);
 
@@ -252,6 +252,25 @@ TEST_F(StepTest, AForwardStepLeavesItsLandingToTheNextAndABackwardStepLands) {
     EXPECT_NEAR(back.back()->getRightFootTrans().pos().z(), kH0, 1e-6f);
     // The middle one lifts it highest, without the forward factor.
     EXPECT_NEAR(back[2]->getRightFootTrans().pos().z(), kH0 + 1.8f * kH0 * (4 * 0.6f - 4 * 0.36f), 1e-5f);
+}
+
+TEST_F(StepTest, AForwardSwingRaisesItsToeOnlyAheadOfTheSupportFootAndLowersItTowardTheLanding) {
+    // A long stride: the foot swings from 0.2 behind to 0.2 ahead in six slots, five of them queued.
+    Step::Previous p;
+    p.mSize = Vector2f(0, 0.2f);
+    p.mStepPeriod = 0.22f;
+    const Step step(true, false, Vector2f(0, 0.2f), 0, p, 0.35f, true, Vector2f(), false, false, false, nullptr);
+    const auto swings = poses<task::SwingFoot>(step);
+    ASSERT_EQ(swings.size(), 5u);
+    // Behind and beside the support foot the sole stays level; ahead of it the toe rises by 10
+    // degrees times the share of the swing still to go, so that the landing foot is nearly flat
+    // and its ankle need not snap level within one cycle.
+    const float expected[] = {0, 0, 0, 10.0f / 3, 10.0f / 6};
+    for (std::size_t i = 0; i < swings.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(swings[i]->getLeftFootTrans().rot()(2, 1), std::sin(expected[i] * static_cast<float>(M_PI) / 180),
+                    1e-5f);
+    }
 }
 
 TEST_F(StepTest, TheSwingFootTurnsFromWhereThePreviousStepLeftItToItsOwnTurn) {

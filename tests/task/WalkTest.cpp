@@ -2,7 +2,9 @@
 // steps, revise, and whether they bring the robot to the target when every planned step lands as
 // planned (a world of feet without physics).
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -99,6 +101,32 @@ TEST(WalkHeadingTest, AFarRequestIsShortenedToTheStepsReachInItsOwnDirectionAndS
         const Vector2f v = WalkHeading::withinReach(c.request, c.turn);
         EXPECT_NEAR(v.x(), c.expected.x(), 1e-6f) << c.request.x() << ' ' << c.request.y();
         EXPECT_NEAR(v.y(), c.expected.y(), 1e-6f) << c.request.x() << ' ' << c.request.y();
+    }
+}
+
+TEST(WalkHeadingTest, ARequestIsShortenedSoThatTheStepsCanStillStopOnTheTarget) {
+    // Steps shorten by at most 0.05 each.
+    const struct {
+        const char* what;
+        Vector2f request;
+        float distance;
+        float runningLength;
+        Vector2f expected;
+    } cases[] = {
+        {"far away", {0, 0.25f}, 4, 0.21f, {0, 0.25f}},
+        // 0.3 m from standing: 0.15 / 2 + 0.15² / 0.1 = 0.3.
+        {"near, from standing", {0, 0.25f}, 0.3f, 0, {0, 0.15f}},
+        {"near, in its own direction", {0.3f, 0.4f}, 0.3f, 0, {0.09f, 0.12f}},
+        // The running step still carries the robot its own length on.
+        {"the running step reaches the target", {0, 0.25f}, 0.3f, 0.3f, {0, 0}},
+        {"the running step goes half the way", {0, 0.25f}, 0.45f, 0.15f, {0, 0.15f}},
+        {"short enough already", {0, 0.1f}, 0.3f, 0, {0, 0.1f}},
+        {"no request", {0, 0}, 0.3f, 0.2f, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const Vector2f v = WalkHeading::withinStoppingDistance(c.request, c.distance, c.runningLength, 0.05f);
+        EXPECT_NEAR(v.x(), c.expected.x(), 1e-6f) << c.what;
+        EXPECT_NEAR(v.y(), c.expected.y(), 1e-6f) << c.what;
     }
 }
 
@@ -202,13 +230,16 @@ protected:
      * leaves the walk's queue lands as planned. The step kinds are Step or StepSlow.
      */
     template <class StepKind, class WalkKind>
-    bool run(WalkKind& walk, FootWorld& world, int maxCycles) {
+    bool run(WalkKind& walk, FootWorld& world, int maxCycles, const std::function<void()>& landed = {}) {
         boost::shared_ptr<const StepKind> running;
         for (int i = 0; i < maxCycles; ++i) {
             cycle(walk);
             const auto front = boost::dynamic_pointer_cast<const StepKind>(walk.getFirstSubTask());
-            if (running && front != running)
+            if (running && front != running) {
                 world.land(running->isLeft(), running->getSize(), running->getTurn());
+                if (landed)
+                    landed();
+            }
             running = front;
             if (walk.isDone())
                 return true;
@@ -313,6 +344,17 @@ TEST_F(WalkTest, ReachesItsTargetWhenEveryStepLandsAsPlanned) {
         EXPECT_LT((world.position() - c.target).length(), 0.015f) << c.what;
         EXPECT_LT(std::fabs(math::normalizeAngle(world.direction() - c.direction)), 3.0f) << c.what;
     }
+}
+
+TEST_F(WalkTest, AWalkAheadSlowsDownInTimeAndNeverPassesItsTarget) {
+    // Slowing only once half the distance left was shorter than the stride, the steps, which may
+    // shorten by 0.05 each, passed the target by a quarter of a metre and walked back to it.
+    FootWorld world(wm(), Vector2f(0, 0), 0);
+    const auto walk = walkTo(Vector2f(4, 0), 0);
+    float furthest = 0;
+    ASSERT_TRUE((run<Step>(*walk, world, 2500, [&] { furthest = std::max(furthest, world.position().x()); })));
+    EXPECT_LT(furthest, 4.01f);
+    EXPECT_LT((world.position() - Vector2f(4, 0)).length(), 0.015f);
 }
 
 TEST_F(WalkTest, WalksAroundATeamMateInTheWay) {

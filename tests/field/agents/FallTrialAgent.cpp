@@ -17,6 +17,10 @@
 // player does (soccer::Player::goTo: the balance watch first, its reaction wins and empties the
 // walk's queue) and prints "[fall-trial] TIME walk I X Y DIR game GAMETIME" when a walk starts and
 // "[fall-trial] TIME arrived I game GAMETIME" (or "gave-up I" after --give-up seconds) when it ends.
+// With "--trip-after S" each walk stumbles once, S seconds after it started: for 0.35 s both hips
+// and ankles bend forward on top of what the walk sends, as when a foot catches on something, and the robot falls forward with its legs in the walk's posture; it prints
+// "[fall-trial] TIME trip I game GAMETIME". The walk then goes on as the player's would, the balance
+// watch first.
 // All other options are the agent's own (see --help).
 
 #include <algorithm>
@@ -35,6 +39,7 @@
 #include "controller/FixedAngleTrace.h"
 #include "core/ExceptionText.h"
 #include "core/action/Actions.h"
+#include "core/action/JointAction.h"
 #include "core/configuration/Configuration.h"
 #include "core/perception/GameState.h"
 #include "core/serversetting/TPlayMode.h"
@@ -68,6 +73,8 @@ struct TrialOptions {
     float giveUp = 40;
     /** Game time before which it stands even in PlayOn. */
     float walkFrom = 0;
+    /** Seconds into each walk at which it stumbles; negative: never. */
+    float tripAfter = -1;
 };
 
 class FallTrialPlayer : public soccer::TeamPlayer {
@@ -167,8 +174,43 @@ private:
             mStandSince = now;
             ++mNextWalk;
         }
+        if (act && mOptions.tripAfter >= 0 && !reacting)
+            trip(now, game.mGameTime, *act);
         return act ? act : holdSquat();
     }
+
+    /** Adds the stumble to the walk's joint speeds once per walk, --trip-after seconds into it. */
+    void trip(float now, float gameTime, action::Action& act) {
+        const float into = now - mWalkStart;
+        if (mTrippedWalk == mNextWalk || into < mOptions.tripAfter)
+            return;
+        if (into >= mOptions.tripAfter + kTripSeconds) {
+            mTrippedWalk = mNextWalk;
+            return;
+        }
+        if (mTripping != mNextWalk) {
+            mTripping = mNextWalk;
+            std::cout << "[fall-trial] " << now << " trip " << mNextWalk << " game " << gameTime << std::endl;
+        }
+        auto* joints = dynamic_cast<action::JointAction*>(&act);
+        if (const auto* actions = dynamic_cast<const action::Actions*>(&act))
+            for (const auto& part : actions->getActions())
+                if (!joints)
+                    joints = dynamic_cast<action::JointAction*>(part.get());
+        if (!joints)
+            return;
+        for (const unsigned int id : mTripJoints)
+            joints->mJointSpeeds[id] += kTripSpeed;
+    }
+
+    /** How long the stumble bends hips and ankles, seconds, and how fast, radians per second. */
+    static constexpr float kTripSeconds = 0.35f;
+    static constexpr float kTripSpeed = 5.0f;
+    /** The walk that has stumbled, and the one stumbling now. */
+    std::size_t mTrippedWalk = static_cast<std::size_t>(-1);
+    std::size_t mTripping = static_cast<std::size_t>(-1);
+    /** Both hip pitches and ankle pitches, the joints the stumble bends. */
+    const std::vector<unsigned int> mTripJoints = jointIds("llj3 rlj3 llj5 rlj5");
 
     void report() {
         const auto first = mKeepBalance.getFirstSubTask();
@@ -212,10 +254,14 @@ private:
     const std::vector<unsigned int> mWatchedJoints = watchedJoints();
 
     static std::vector<unsigned int> watchedJoints() {
+        const char* const names = std::getenv("QOR_FALL_TRIAL_JOINTS");
+        return jointIds(names ? names : "raj1 raj2 llj3 llj4 llj5");
+    }
+    /** The ids of the joints named in names (perceptor names, blank-separated); unknown names are left out. */
+    static std::vector<unsigned int> jointIds(const char* names) {
         std::vector<unsigned int> ids;
         const auto* humanoid = dynamic_cast<const robot::humanoid::Humanoid*>(robot::Robot::mTheRobot);
-        const char* const names = std::getenv("QOR_FALL_TRIAL_JOINTS");
-        std::istringstream list(names ? names : "raj1 raj2 llj3 llj4 llj5");
+        std::istringstream list(names);
         std::string name;
         while (list >> name)
             if (humanoid && humanoid->getJointSensorId(name) >= 0)
@@ -269,7 +315,8 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
             continue;
         }
         if (name != "--drop" && name != "--drop-at" && name != "--hold" && name != "--play" &&
-            name != "--play-at" && name != "--pause" && name != "--give-up" && name != "--walk-from") {
+            name != "--play-at" && name != "--pause" && name != "--give-up" && name != "--walk-from" &&
+            name != "--trip-after") {
             ++i;
             continue;
         }
@@ -302,8 +349,9 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
              : name == "--hold"      ? options.hold
              : name == "--pause"     ? options.pause
              : name == "--give-up"   ? options.giveUp
-             : name == "--walk-from" ? options.walkFrom
-                                     : options.playAt) = seconds;
+             : name == "--walk-from"  ? options.walkFrom
+             : name == "--trip-after" ? options.tripAfter
+                                      : options.playAt) = seconds;
         }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);

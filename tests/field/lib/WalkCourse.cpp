@@ -1,8 +1,10 @@
 #include "field/lib/WalkCourse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "field/lib/FieldFrame.h"
 #include "field/lib/TrialRun.h"
@@ -30,6 +32,17 @@ double fromLine(const Vec3& p, const Vec3& a, const Vec3& b) {
     if (length < 1e-6)
         return std::hypot(p.x() - a.x(), p.y() - a.y());
     return std::fabs((p.x() - a.x()) * dy - (p.y() - a.y()) * dx) / length;
+}
+
+/**
+ * How far the torso's up axis leans toward where the torso faces (forward lean) and toward its
+ * left (left lean), degrees: negative leans back, or to the right.
+ */
+std::pair<double, double> leanOf(const RobotTruth& robot) {
+    const Matrix4& m = robot.torsoMatrix;
+    const double h = robot.heading * M_PI / 180.0;
+    const auto degrees = [](double share) { return std::asin(std::clamp(share, -1.0, 1.0)) * 180.0 / M_PI; };
+    return {degrees(m[8] * std::cos(h) + m[9] * std::sin(h)), degrees(-m[8] * std::sin(h) + m[9] * std::cos(h))};
 }
 
 }  // namespace
@@ -100,7 +113,7 @@ std::vector<WalkLeg> WalkCourse::follow(double seconds, const std::function<void
     monitor.setPlayMode("PlayOn");
     const double startTime = monitor.latest().gameTime;
     // The walker's torso as the monitor showed it, one line per message (game time, x, y, z,
-    // heading, up), for laying the agent's belief beside it when tuning.
+    // heading, up, forward lean, left lean), for laying the agent's belief beside it when tuning.
     std::ofstream truthLog(mRun.workspace().path("walker.truth"));
     // Down until the robot has stood upright for kStoodBeforeNextFall: a fall counts once.
     bool down = false;
@@ -121,7 +134,8 @@ std::vector<WalkLeg> WalkCourse::follow(double seconds, const std::function<void
         const RobotTruth* me = truth->robot(Side::Left, mOptions.unum);
         if (me) {
             truthLog << truth->gameTime << ' ' << me->torso.x() << ' ' << me->torso.y() << ' ' << me->torso.z() << ' '
-                     << me->heading << ' ' << me->upZ << '\n';
+                     << me->heading << ' ' << me->upZ << ' ' << leanOf(*me).first << ' ' << leanOf(*me).second
+                     << '\n';
             if (!me->isUp() && !down) {
                 ++mFalls;
                 if (!legs.empty())

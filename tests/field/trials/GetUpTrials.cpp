@@ -2,7 +2,8 @@
 // fall record of the shipped keyframes (the controlled fall to the back "LFTL", the one to the front
 // "LFTLP", or the goalkeeper's dive to a side), and the balance watch must get it up again: standing
 // (torso within 30 degrees of vertical, at least 0.3 m up, for a whole second) within 10 s of landing,
-// in at least 9 of 10 runs. The figure is the time from landing to the start of that second.
+// in at least 9 of 10 runs. The figure is the time from landing to the start of that second. The game
+// is on (PlayOn) from before the fall, as in a match.
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ TrialSpec makeSpec(const Way& way) {
         FallTrialPlayer player(run, QOR_FALL_TRIAL_BINARY, options);
         if (!player.waitStanding(20.0))
             return;
+        // Robots fall and get up in play, where the server freezes a robot's arm and leg joints for a
+        // second whenever a lower arm touches a thigh; before the kick-off it lets that pass.
+        run.monitor().setPlayMode("PlayOn");
         if (!player.waitDown(15.0))
             return;
         // Let it land before the clock starts: the time counts from lying on the ground.

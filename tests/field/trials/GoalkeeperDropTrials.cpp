@@ -1,7 +1,7 @@
 // goalkeeper-drop-left, goalkeeper-drop-right: the trial agent stands and dives with the goalkeeper's
 // task::Fall to one side, holds the lying pose with task::KeepFall for a second, and is then left to
 // the balance watch. Every run must end lying on the asked side (10 of 10), and stand again within
-// 10 s of landing.
+// 10 s of landing. The game is on (PlayOn) from before the dive, as in a match.
 #include <string>
 #include <vector>
 
@@ -27,6 +27,9 @@ TrialSpec makeSpec(const std::string& side, Lying lying) {
         FallTrialPlayer player(run, QOR_FALL_TRIAL_BINARY, {"--drop", side, "--drop-at", "6", "--hold", "1"});
         if (!player.waitStanding(20.0))
             return;
+        // Robots fall and get up in play, where the server freezes a robot's arm and leg joints for a
+        // second whenever a lower arm touches a thigh; before the kick-off it lets that pass.
+        run.monitor().setPlayMode("PlayOn");
         if (!player.waitDown(15.0))
             return;
         run.sleep(0.5);
