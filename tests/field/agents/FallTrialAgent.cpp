@@ -19,8 +19,9 @@
 // "[fall-trial] TIME arrived I game GAMETIME" (or "gave-up I" after --give-up seconds) when it ends.
 // With "--trip-after S" each walk stumbles once, S seconds after it started: for 0.35 s both hips
 // and ankles bend forward on top of what the walk sends, as when a foot catches on something, and the robot falls forward with its legs in the walk's posture; it prints
-// "[fall-trial] TIME trip I game GAMETIME". The walk then goes on as the player's would, the balance
-// watch first.
+// "[fall-trial] TIME trip I game GAMETIME". With "--trip-toward back" the hips and ankles bend the
+// other way instead and the robot falls backward, as when it walks into another robot or the ball
+// under its heel. The walk then goes on as the player's would, the balance watch first.
 // All other options are the agent's own (see --help).
 
 #include <algorithm>
@@ -75,6 +76,8 @@ struct TrialOptions {
     float walkFrom = 0;
     /** Seconds into each walk at which it stumbles; negative: never. */
     float tripAfter = -1;
+    /** The stumble's joint speed: positive bends forward, negative backward. */
+    float tripSpeed = 5.0f;
 };
 
 class FallTrialPlayer : public soccer::TeamPlayer {
@@ -200,12 +203,11 @@ private:
         if (!joints)
             return;
         for (const unsigned int id : mTripJoints)
-            joints->mJointSpeeds[id] += kTripSpeed;
+            joints->mJointSpeeds[id] += mOptions.tripSpeed;
     }
 
-    /** How long the stumble bends hips and ankles, seconds, and how fast, radians per second. */
+    /** How long the stumble bends hips and ankles, seconds. */
     static constexpr float kTripSeconds = 0.35f;
-    static constexpr float kTripSpeed = 5.0f;
     /** The walk that has stumbled, and the one stumbling now. */
     std::size_t mTrippedWalk = static_cast<std::size_t>(-1);
     std::size_t mTripping = static_cast<std::size_t>(-1);
@@ -312,6 +314,17 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
             options.walk.push_back(goal);
             args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                        args.begin() + static_cast<std::ptrdiff_t>(i) + 4);
+            continue;
+        }
+        if (name == "--trip-toward") {
+            const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+            if (value != "forward" && value != "back") {
+                std::cerr << "[ERROR] --trip-toward takes forward or back" << std::endl;
+                return false;
+            }
+            options.tripSpeed = value == "forward" ? 5.0f : -5.0f;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
             continue;
         }
         if (name != "--drop" && name != "--drop-at" && name != "--hold" && name != "--play" &&

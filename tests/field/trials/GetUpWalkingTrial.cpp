@@ -5,6 +5,9 @@
 // degrees of vertical and at least 0.3 m up, for a whole second) within 8 s of the torso tilting
 // beyond 60 degrees, in at least 9 of 10 runs. Measured besides: how long after going down the first
 // get-up record began (the balance watch's detection), read from the agent's report lines.
+// get-up-walking-back: the same with the stumble bending hips and ankles backward (--trip-toward
+// back), so that the robot falls onto its back out of the walk, as robots in games fall backward or
+// sideways after running into another robot.
 #include <optional>
 #include <sstream>
 #include <string>
@@ -43,9 +46,10 @@ std::optional<double> firstGetUpGameTime(const std::vector<std::string>& lines) 
     return std::nullopt;
 }
 
-void body(TrialRun& run) {
+void body(TrialRun& run, const std::string& toward) {
     FallTrialPlayer player(run, QOR_FALL_TRIAL_BINARY,
-                           {"--walk", "-1", "0", "0", "--pause", "1", "--trip-after", "2.5", "--give-up", "40"});
+                           {"--walk", "-1", "0", "0", "--pause", "1", "--trip-after", "2.5", "--trip-toward", toward,
+                            "--give-up", "40"});
     if (!player.waitStanding(20.0))
         return;
     run.monitor().setPlayMode("PlayOn");
@@ -66,10 +70,11 @@ void body(TrialRun& run) {
     result.add("time to stand again", *upAfter);
 }
 
-TrialSpec makeSpec() {
+TrialSpec makeSpec(const std::string& toward) {
     TrialSpec spec;
-    spec.name = "get-up-walking";
-    spec.summary = "tripped while walking at full speed, the robot stands again within 8 s of going down";
+    spec.name = toward == "forward" ? "get-up-walking" : "get-up-walking-" + toward;
+    spec.summary = "tripped " + toward +
+                   " while walking at full speed, the robot stands again within 8 s of going down";
     spec.runs = 10;
     spec.needsOwnServer = true;
     spec.requiredPassRatio = 0.9;
@@ -77,11 +82,15 @@ TrialSpec makeSpec() {
         FigureDef{"time to stand again", "s", Better::Lower, 2, {Bar{Bar::Of::Median, kGetUpLimit, true}}},
         FigureDef{"get-up start after going down", "s", Better::Lower, 2, {}},
     };
-    spec.body = body;
+    spec.body = [toward](TrialRun& run) { body(run, toward); };
     return spec;
 }
 
-QOR_FIELD_TRIAL(makeSpec);
+[[maybe_unused]] const bool registered = [] {
+    TrialRegistry::GetSingleton().add(makeSpec("forward"));
+    TrialRegistry::GetSingleton().add(makeSpec("back"));
+    return true;
+}();
 
 }  // namespace
 }  // namespace field
