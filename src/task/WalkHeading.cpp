@@ -21,6 +21,14 @@ constexpr float kRequestShare = 0.5f;
  */
 constexpr float kRunningStepShare = 1.0f;
 
+/** request shortened to longest along its own direction; as it is when no longer. */
+WalkHeading::Vector2f cappedAt(const WalkHeading::Vector2f& request, float longest) {
+    const float length = request.length();
+    if (!(length > longest))
+        return request;
+    return request * (longest / length);
+}
+
 }  // namespace
 
 WalkHeading WalkHeading::decide(const Vector2f& myPos, float bodyDirection, const Vector2f& nextPos,
@@ -61,24 +69,17 @@ WalkHeading::Vector2f WalkHeading::withinReach(const Vector2f& request, float tu
     const float beyond = std::isfinite(turn) ? std::fabs(turn) - kTurnAtFullStride : 0.0f;
     const float share =
         std::clamp(1 - (1 - kTurningShare) * beyond / (kTurnAtShortStride - kTurnAtFullStride), kTurningShare, 1.0f);
-    const float longest = kLongestRequest * share;
-    const float length = request.length();
-    if (!(length > longest))
-        return request;
-    return request * (longest / length);
+    return cappedAt(request, kLongestRequest * share);
 }
 
 WalkHeading::Vector2f WalkHeading::withinStoppingDistance(const Vector2f& request, float distance,
                                                           float runningLength, float deceleration) {
-    const float length = request.length();
-    if (!(deceleration > 0) || !(length > 0))
+    if (!(deceleration > 0) || !(request.length() > 0))
         return request;
     const float left = distance - kRunningStepShare * runningLength;
     const float longest =
         left > 0 ? deceleration * (std::sqrt(0.25f + 2 * left / deceleration) - 0.5f) : 0.0f;
-    if (!(length > longest))
-        return request;
-    return request * (longest / length);
+    return cappedAt(request, longest);
 }
 
 bool WalkHeading::isArrived(const Vector2f& offset, float headingError, const Vector2f& lastStepSize, float lastTurn,

@@ -26,6 +26,11 @@ float angleBetween(const math::Vector3f& a, const math::Vector3f& b) {
 
 }  // namespace
 
+math::Vector2f CameraFromBody::tiltOf(const Vector3f& up) {
+    return math::Vector2f(math::atan2Deg(up.y(), up.z()),
+                          static_cast<float>(std::asin(std::clamp(-up.x(), -1.0f, 1.0f)) * 180.0 / math::kPi));
+}
+
 std::optional<SelfLocalization::BodyCamera> CameraFromBody::find(const Humanoid& humanoid,
                                                                  const Humanoid::MatrixMap& bodyFrame,
                                                                  Humanoid::ESkeleton support, const Vector3f& force,
@@ -51,16 +56,14 @@ std::optional<SelfLocalization::BodyCamera> CameraFromBody::find(const Humanoid&
         angleBetween(*acc / acc->length(), foot->zAxis()) > kLyingFootTilt)
         return std::nullopt;
     if (acc && math::isFinite(*acc) && std::fabs(acc->length() - kGravity) <= kRestTolerance) {
-        // At rest the reading is up in the torso's frame: (-sin b, cos b sin a, cos b cos a) for
-        // a torso turned by Ry(b) Rx(a).
+        // At rest the reading is up in the torso's frame.
         const Vector3f up = *acc / acc->length();
         const float footTilt = angleBetween(up, foot->zAxis());
         if (footTilt > kMaxFootTilt)
             return std::nullopt;
         if (footTilt > kFlatFootTilt && settled) {
-            const float pitch = static_cast<float>(std::asin(std::clamp(-up.x(), -1.0f, 1.0f)) * 180.0 / math::kPi);
-            const float roll = math::atan2Deg(up.y(), up.z());
-            level = TransMatrixf::rotY(pitch) * TransMatrixf::rotX(roll);
+            const math::Vector2f tilt = tiltOf(up);
+            level = TransMatrixf::rotY(tilt.y()) * TransMatrixf::rotX(tilt.x());
         }
     }
 

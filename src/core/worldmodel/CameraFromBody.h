@@ -67,6 +67,13 @@ public:
      * Nothing when that foot bears no weight, is not in bodyFrame, or stands tipped too far
      * (kMaxFootTilt at rest, kLyingFootTilt by a reading that is mostly gravity).
      */
+    /**
+     * The torso's tilt (x: about its x axis, a; y: about its y axis, b; degrees) from up, the unit
+     * accelerometer reading of a body at rest, which is (-sin b, cos b sin a, cos b cos a) for a
+     * torso turned by Ry(b) Rx(a).
+     */
+    static math::Vector2f tiltOf(const Vector3f& up);
+
     static std::optional<SelfLocalization::BodyCamera> find(const Humanoid& humanoid,
                                                            const Humanoid::MatrixMap& bodyFrame,
                                                            Humanoid::ESkeleton support, const Vector3f& force,

@@ -31,6 +31,16 @@ const math::TransMatrix<float>* findIn(const Humanoid::MatrixMap& bones, unsigne
     return it == bones.end() ? nullptr : &it->second;
 }
 
+/**
+ * Gyro and accelerometer read a body at rest: every turn rate below maxTurnRate (deg/s) and the
+ * acceleration gravity's alone.
+ */
+bool readsRest(const math::Vector3f& rate, const math::Vector3f& acc, float maxTurnRate) {
+    return std::fabs(rate.x()) < maxTurnRate && std::fabs(rate.y()) < maxTurnRate &&
+           std::fabs(rate.z()) < maxTurnRate &&
+           std::fabs(acc.length() - CameraFromBody::kGravity) <= CameraFromBody::kRestTolerance;
+}
+
 }  // namespace
 
 Humanoid::ESkeleton WorldModel::pressingFoot(const Humanoid& humanoid, const perception::Perception& p,
@@ -118,9 +128,7 @@ void WorldModel::updateStillness(const Humanoid* humanoid) {
     mStillPoints = points;
     const Vector3f rate = newestGyroRate();
     const Vector3f acc = newestAcceleration();
-    const bool quiet = std::fabs(rate.x()) < kStillTurnRate && std::fabs(rate.y()) < kStillTurnRate &&
-                       std::fabs(rate.z()) < kStillTurnRate &&
-                       std::fabs(acc.length() - CameraFromBody::kGravity) <= CameraFromBody::kRestTolerance;
+    const bool quiet = readsRest(rate, acc, kStillTurnRate);
     mQuietPerceptions = quiet ? std::min(mQuietPerceptions + 1, kSettledPerceptions) : 0;
     mBodyStill = still && quiet;
 }
@@ -208,16 +216,12 @@ void WorldModel::updateBodyAngles(const Humanoid* humanoid, int flags, const per
         mBodyAngles = integrated;
     // Lying or in the air, the camera rotation is one carried over from before the fall unless
     // three flags solve a new one, and the gyro drifts from whatever it started with; at rest the
-    // accelerometer says where up is. It reads (-sin b, cos b sin a, cos b cos a) times gravity
-    // for a torso turned by Ry(b) Rx(a).
+    // accelerometer says where up is.
     const Vector3f acc = newestAcceleration();
-    const bool resting = std::fabs(acc.length() - CameraFromBody::kGravity) <= CameraFromBody::kRestTolerance &&
-                         std::fabs(rate.x()) < kRestingTurnRate && std::fabs(rate.y()) < kRestingTurnRate &&
-                         std::fabs(rate.z()) < kRestingTurnRate;
-    if (!mBodyCamera && resting && math::isFinite(acc)) {
-        const Vector3f up = acc / acc.length();
-        mBodyAngles[0] = math::atan2Deg(up.y(), up.z());
-        mBodyAngles[1] = static_cast<float>(std::asin(std::clamp(-up.x(), -1.0f, 1.0f)) * 180.0 / math::kPi);
+    if (!mBodyCamera && readsRest(rate, acc, kRestingTurnRate) && math::isFinite(acc)) {
+        const math::Vector2f tilt = CameraFromBody::tiltOf(acc / acc.length());
+        mBodyAngles[0] = tilt.x();
+        mBodyAngles[1] = tilt.y();
     }
 }
 
