@@ -5,6 +5,7 @@
 #include "core/Agent.h"
 #include "core/configuration/Formation.h"
 #include "lib/math/TVector.h"
+#include "soccer/BallContest.h"
 #include "soccer/SavePrediction.h"
 #include "task/Direction.h"
 #include "task/KeepBalance.h"
@@ -172,6 +173,12 @@ public:
     ActionPtr runDefensePos();
     /** Walks onto the ball, facing it. */
     ActionPtr walkToBall();
+    /**
+     * True while another robot has the ball before this player (BallContest): then action is the
+     * cycle's action of the walk to the place beside the ball where it waits, facing the ball.
+     * False, leaving action alone, when the player may go to the ball.
+     */
+    bool waitBesideContestedBall(ActionPtr& action);
 
     // ---- kicking, shooting and passing ----
 
@@ -270,6 +277,8 @@ protected:
     float mPassTargetTime = -1;
     /** When the last pass announcement to this player was heard (-1: never). */
     float mPassToMeTime = -1;
+    /** Whether, and how long, the player has waited for a ball another robot has. */
+    BallContest mBallContest;
 
 private:
     /** The newest perception's time, s. */

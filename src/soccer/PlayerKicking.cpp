@@ -90,6 +90,8 @@ Player::ActionPtr Player::kickTo(const Vector2f& target, bool fullPower, bool sl
         if (const ActionPtr action = mTask.perform())
             return action;
     }
+    if (ActionPtr wait; waitBesideContestedBall(wait))
+        return wait;
     const boost::shared_ptr<task::BasicKick> kick = chooseKickType(target, fullPower);
     Stance stance = stanceOf(*kick);
     if (kick->getKickStyle() == 1)

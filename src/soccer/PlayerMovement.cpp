@@ -2,10 +2,12 @@
 // and the defensive position.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <boost/make_shared.hpp>
 
 #include "core/configuration/Configuration.h"
+#include "core/perception/GameState.h"
 #include "core/worldmodel/WorldModel.h"
 #include "lib/OnceReporter.h"
 #include "soccer/FieldAngles.h"
@@ -123,6 +125,8 @@ unsigned Player::isSpaceAhead(const Vector2f& target, float dist) const {
 }
 
 Player::ActionPtr Player::dribble(const Vector2f& target) {
+    if (ActionPtr wait; waitBesideContestedBall(wait))
+        return wait;
     core::WorldModel& wm = core::WorldModel::GetSingleton();
     const Vector2f ball = xy(wm.mBallPos);
     const Vector2f me = xy(wm.mMyPos);
@@ -183,6 +187,8 @@ Player::ActionPtr Player::dribble() {
 }
 
 Player::ActionPtr Player::clearBall() {
+    if (ActionPtr wait; waitBesideContestedBall(wait))
+        return wait;
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
     const Vector2f ball = xy(wm.mBallPos);
     const Vector2f me = xy(wm.mMyPos);
@@ -231,6 +237,19 @@ Player::ActionPtr Player::runDefensePos() {
     // A stop point on the anchor has no line: stand in front of the anchor, toward the field.
     const Vector2f target = anchor + unitOr(v, Vector2f(1, 0)) * m;
     return goTo(target, stop, true, false);
+}
+
+bool Player::waitBesideContestedBall(ActionPtr& action) {
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const Vector2f ball = xy(wm.mBallPos);
+    const Vector2f me = xy(wm.mMyPos);
+    const std::optional<Vector2f> other = BallContest::robotAtBallFirst(me, ball, wm.mOpponents, wm.mTeammates,
+                                                                         perception::GameState::getUnum());
+    if (!mBallContest.shouldYield(other.has_value(), now()))
+        return false;
+    const Vector2f hold = BallContest::holdPoint(me, ball, *other);
+    action = goTo(hold, dir(hold, ball), true, false);
+    return true;
 }
 
 Player::ActionPtr Player::walkToBall() {

@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "core/perception/GameState.h"
 #include "core/worldmodel/WorldModel.h"
+#include "soccer/BallContest.h"
 #include "soccer/GoalGuard.h"
 #include "soccer/TeamPlayer.h"
 #include "task/KeepBalance.h"
@@ -56,7 +58,13 @@ boost::shared_ptr<action::Action> TeamPlayer::goalKeeperBehaviour() {
         if (const boost::shared_ptr<action::Action> save = keepGoal())
             return save;
     }
-    if (wm.amIFastestToBallOfOurTeam() && !shotComing && fromGoal <= kKeeperPlayRange) {
+    // A ball another robot has at its feet before the keeper is no ball to go out for: walking
+    // into that robot only brings both down in front of the goal. The keeper guards instead.
+    const bool someoneAtBall = BallContest::robotAtBallFirst(math::Vector2f(wm.mMyPos.x(), wm.mMyPos.y()), ball,
+                                                             wm.mOpponents, wm.mTeammates,
+                                                             perception::GameState::getUnum())
+                                   .has_value();
+    if (wm.amIFastestToBallOfOurTeam() && !shotComing && fromGoal <= kKeeperPlayRange && !someoneAtBall) {
         const boost::shared_ptr<action::Action> shot = shoot();
         if (shot && (isSpaceAhead(kOppGoal, 1.5f) == 0 || (ball - kOppGoal).length() < 2.0f))
             return shot;

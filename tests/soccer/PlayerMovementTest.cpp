@@ -9,6 +9,7 @@
 
 #include "SoccerTestSupport.h"
 #include "lib/math/Angle.h"
+#include "soccer/FieldAngles.h"
 
 namespace {
 
@@ -140,6 +141,47 @@ TEST_F(PlayerMovementTest, DribbleWithAnOpponentCloseAheadComesInStraightBehindT
     EXPECT_NEAR(g.target.x(), 1.9f, 1e-4f);
     EXPECT_NEAR(g.target.y(), 0, 1e-4f);
     EXPECT_NEAR(g.direction, 0, 1e-4f);
+}
+
+TEST_F(PlayerMovementTest, BallSkillsWaitBesideTheBallWhileAnotherRobotHasItFirst) {
+    // The ball at (2, 0), the other robot 0.2 m beyond it: it pushes toward the own goal (-x), and
+    // the player, coming from (1, 0.3), waits 0.5 m to its own side and 0.15 m toward that goal.
+    const Vector2f hold(1.85f, 0.5f);
+    const struct {
+        const char* what;
+        bool opponent;
+        Vector2f other;
+        bool waits;
+    } cases[] = {
+        {"an opponent at the ball first", true, {2.2f, 0}, true},
+        {"a team-mate at the ball first", false, {2.2f, 0}, true},
+        {"an opponent near, but not at the ball", true, {2.5f, 0}, false},
+    };
+    for (const auto& c : cases) {
+        MarkerPlayer player;
+        const struct {
+            const char* name;
+            std::function<void()> skill;
+        } skills[] = {
+            {"dribble", [&] { player.dribble(Vector2f(9, 0)); }},
+            {"kickTo", [&] { player.kickTo(Vector2f(9, 0), true, false); }},
+            {"clearBall", [&] { player.clearBall(); }},
+            {"shoot", [&] { player.shoot(); }},
+        };
+        for (const auto& s : skills) {
+            place(Vector2f(1, 0.3f), 0, Vector2f(2, 0));
+            wm().mOpponents.clear();
+            wm().mTeammates.clear();
+            (c.opponent ? wm().mOpponents[2] : wm().mTeammates[1]) = Vector3f(c.other.x(), c.other.y(), 0.5f);
+            const Goal g = goalOf(player, s.skill);
+            const bool atHold = (g.target - hold).length() < 1e-4f;
+            EXPECT_EQ(atHold, c.waits) << c.what << ", " << s.name;
+            if (c.waits) {
+                EXPECT_NEAR(g.direction, soccer::angles::dir(hold, Vector2f(2, 0)), 1e-3f) << c.what << ", " << s.name;
+                EXPECT_TRUE(g.avoidBall) << c.what << ", " << s.name;
+            }
+        }
+    }
 }
 
 TEST_F(PlayerMovementTest, DribbleChoicesMirrorWithThePosition) {

@@ -1,0 +1,72 @@
+#include "soccer/BallContest.h"
+
+#include <cmath>
+
+namespace soccer {
+
+namespace {
+
+using Vector2f = BallContest::Vector2f;
+
+/** The nearest robot of players (skipping skip) to the ball; distance and place. */
+void nearest(const BallContest::PlayerMap& players, unsigned skip, const Vector2f& ball, float& best,
+             std::optional<Vector2f>& place) {
+    for (const auto& [unum, pos] : players) {
+        if (unum == skip)
+            continue;
+        const Vector2f p(pos.x(), pos.y());
+        if (!math::isFinite(p))
+            continue;
+        const float d = (p - ball).length();
+        if (d < best) {
+            best = d;
+            place = p;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<Vector2f> BallContest::robotAtBallFirst(const Vector2f& me, const Vector2f& ball,
+                                                      const PlayerMap& opponents, const PlayerMap& teammates,
+                                                      unsigned myUnum) {
+    if (!math::isFinite(me) || !math::isFinite(ball))
+        return std::nullopt;
+    float best = kAtBall;
+    std::optional<Vector2f> place;
+    // Opponents have no entry for the player itself: uniform number 0 is never given.
+    nearest(opponents, 0, ball, best, place);
+    nearest(teammates, myUnum, ball, best, place);
+    if (place && best < (me - ball).length())
+        return place;
+    return std::nullopt;
+}
+
+Vector2f BallContest::holdPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other) {
+    Vector2f along = ball - other;
+    if (!(along.length() > 1e-3f))
+        along = ball - me;
+    if (!(along.length() > 1e-3f))
+        along = Vector2f(1, 0);
+    along /= along.length();
+    Vector2f aside(-along.y(), along.x());
+    // On my side of the other's line, so that the way there does not cross in front of it.
+    const Vector2f fromBall = me - ball;
+    if (fromBall.x() * aside.x() + fromBall.y() * aside.y() < 0)
+        aside = -aside;
+    return ball + aside * kHoldAside + along * kHoldAhead;
+}
+
+bool BallContest::shouldYield(bool contested, float now) {
+    if (!contested) {
+        if (mSince >= 0 && now - mLastSeen > kForget)
+            mSince = -1;
+        return false;
+    }
+    mLastSeen = now;
+    if (mSince < 0)
+        mSince = now;
+    return now - mSince < kYieldLimit;
+}
+
+}  // namespace soccer

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "lib/math/TVector.h"
+
+namespace soccer {
+
+/**
+ * Who goes to the ball when another robot is there first. Two robots that walk onto one ball
+ * from opposite sides press into each other, tread on each other's feet and fall, mostly both:
+ * in games of two a side nearly every fall of the players that meet at the ball came with the
+ * other robot's torso within 0.25 m. So a player that finds another robot (of either team) at
+ * the ball before it, nearer to the ball than itself, does not walk in: it waits beside the ball,
+ * out of the other's way and a little toward the goal the other plays to, and takes the ball the
+ * moment the other loses it (the ball rolls off, or comes nearer to the waiting player). The
+ * other robot, seeing the waiting one farther from the ball, plays on.
+ *
+ * A robot that never gives the ball up (one that only stands, or lies at it) would keep the
+ * player waiting for good: after kYieldLimit of waiting the player goes in, until the ball has
+ * been free for kForget.
+ *
+ * Owned by the player; think thread only.
+ */
+class BallContest {
+public:
+    using Vector2f = math::Vector2f;
+    using PlayerMap = std::map<unsigned, math::Vector3f>;
+
+    /** Another robot whose head is seen this near (m) the ball has it at its feet. */
+    static constexpr float kAtBall = 0.35f;
+    /** The waiting place: this far (m) beside the line from the other robot through the ball ... */
+    static constexpr float kHoldAside = 0.5f;
+    /** ... and this far (m) beyond the ball along that line, ready for a ball pushed on. */
+    static constexpr float kHoldAhead = 0.15f;
+    /** Longest wait (s) for a ball another robot keeps. */
+    static constexpr float kYieldLimit = 4.0f;
+    /** A ball free this long (s) ends a contest, so that the next one waits again. */
+    static constexpr float kForget = 1.0f;
+
+    /**
+     * The robot, of the opponents and of the team-mates other than myUnum, that has the ball
+     * before me: the one nearest the ball, when it is within kAtBall of it and nearer to it than
+     * me. Places that are not finite are left out. Nothing when the ball is mine or free.
+     */
+    static std::optional<Vector2f> robotAtBallFirst(const Vector2f& me, const Vector2f& ball,
+                                                    const PlayerMap& opponents, const PlayerMap& teammates,
+                                                    unsigned myUnum);
+
+    /**
+     * Where to wait for the ball the robot at other has: kHoldAside beside the line from other
+     * through the ball, on my side of it, and kHoldAhead beyond the ball.
+     */
+    static Vector2f holdPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other);
+
+    /**
+     * One cycle at game time now: contested says whether another robot has the ball before me.
+     * True while I should wait; false once I have waited kYieldLimit in one contest, and when
+     * the ball is not contested.
+     */
+    bool shouldYield(bool contested, float now);
+
+private:
+    /** When the running contest began, and when it was last seen; -1: none. */
+    float mSince = -1;
+    float mLastSeen = -1;
+};
+
+}  // namespace soccer

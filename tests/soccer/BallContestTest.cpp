@@ -1,0 +1,88 @@
+// Who goes to the ball when another robot is there first: the robot that has it, where the
+// player waits, and how long.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "soccer/BallContest.h"
+
+namespace {
+
+using math::Vector2f;
+using math::Vector3f;
+using soccer::BallContest;
+
+constexpr unsigned kMe = 2;
+
+TEST(BallContestTest, FindsTheRobotThatHasTheBallBeforeThePlayer) {
+    const float nan = std::nanf("");
+    const struct {
+        const char* what;
+        Vector2f me;
+        BallContest::PlayerMap opponents;
+        BallContest::PlayerMap teammates;
+        bool found;
+        Vector2f place;
+    } cases[] = {
+        {"nobody near the ball", {-1, 0}, {{2, Vector3f(3, 0, 0.5f)}}, {}, false, {}},
+        {"an opponent at the ball, the player farther", {-1, 0}, {{2, Vector3f(0.2f, 0, 0.5f)}}, {}, true, {0.2f, 0}},
+        {"an opponent at the ball, the player nearer", {-0.15f, 0}, {{2, Vector3f(0.2f, 0, 0.5f)}}, {}, false, {}},
+        {"an opponent beyond reach of the ball", {-1, 0}, {{2, Vector3f(0.4f, 0, 0.5f)}}, {}, false, {}},
+        {"a team-mate at the ball first", {-1, 0}, {}, {{1, Vector3f(-0.2f, 0.1f, 0.5f)}, {kMe, Vector3f(-1, 0, 0.5f)}},
+         true, {-0.2f, 0.1f}},
+        {"the player's own entry is never another robot", {-1, 0}, {}, {{kMe, Vector3f(0.1f, 0, 0.5f)}}, false, {}},
+        {"the nearest of two at the ball", {-1, 0},
+         {{2, Vector3f(0.3f, 0, 0.5f)}}, {{1, Vector3f(0, -0.2f, 0.1f)}}, true, {0, -0.2f}},
+        {"a place that is no number is left out", {-1, 0}, {{2, Vector3f(nan, 0, 0.5f)}}, {}, false, {}},
+    };
+    const Vector2f ball(0, 0);
+    for (const auto& c : cases) {
+        const auto found = BallContest::robotAtBallFirst(c.me, ball, c.opponents, c.teammates, kMe);
+        ASSERT_EQ(found.has_value(), c.found) << c.what;
+        if (found) {
+            EXPECT_NEAR(found->x(), c.place.x(), 1e-6f) << c.what;
+            EXPECT_NEAR(found->y(), c.place.y(), 1e-6f) << c.what;
+        }
+    }
+}
+
+TEST(BallContestTest, WaitsBesideTheBallOnItsOwnSideAndClearOfTheOther) {
+    const struct {
+        const char* what;
+        Vector2f me;
+        Vector2f other;
+        Vector2f hold;
+    } cases[] = {
+        // The other pushes along +x: the player waits 0.5 m to the side it stands on, 0.15 m ahead.
+        {"player left of the push line", {1, 0.3f}, {-0.2f, 0}, {0.15f, 0.5f}},
+        {"player right of the push line", {1, -0.3f}, {-0.2f, 0}, {0.15f, -0.5f}},
+        {"player behind the other", {-0.8f, 0.1f}, {-0.2f, 0}, {0.15f, 0.5f}},
+    };
+    const Vector2f ball(0, 0);
+    for (const auto& c : cases) {
+        const Vector2f hold = BallContest::holdPoint(c.me, ball, c.other);
+        EXPECT_NEAR(hold.x(), c.hold.x(), 1e-5f) << c.what;
+        EXPECT_NEAR(hold.y(), c.hold.y(), 1e-5f) << c.what;
+        EXPECT_GT((hold - c.other).length(), BallContest::kAtBall) << c.what;
+    }
+    // The other on the ball gives no line of its own: the player's line to the ball serves.
+    const Vector2f onBall = BallContest::holdPoint(Vector2f(-1, 0), ball, ball);
+    EXPECT_NEAR(onBall.x(), BallContest::kHoldAhead, 1e-5f);
+    EXPECT_NEAR(std::fabs(onBall.y()), BallContest::kHoldAside, 1e-5f);
+}
+
+TEST(BallContestTest, WaitsAtMostTheLimitInOneContestAndAgainAfterTheBallWasFree) {
+    BallContest contest;
+    EXPECT_FALSE(contest.shouldYield(false, 10.0f)) << "a free ball";
+    EXPECT_TRUE(contest.shouldYield(true, 10.0f)) << "a contest begins";
+    EXPECT_FALSE(contest.shouldYield(false, 10.02f));
+    EXPECT_TRUE(contest.shouldYield(true, 10.04f)) << "a cycle of a free ball does not restart the wait";
+    EXPECT_TRUE(contest.shouldYield(true, 13.9f));
+    EXPECT_FALSE(contest.shouldYield(true, 14.04f)) << "waited the limit: goes in";
+    EXPECT_FALSE(contest.shouldYield(true, 15.0f)) << "and stays in while the contest lasts";
+    EXPECT_FALSE(contest.shouldYield(false, 16.02f)) << "the ball free long enough ends the contest";
+    EXPECT_TRUE(contest.shouldYield(true, 16.04f)) << "the next contest waits again";
+}
+
+}  // namespace
