@@ -57,6 +57,14 @@ Vector2f BallContest::holdPoint(const Vector2f& me, const Vector2f& ball, const 
     return ball + aside * kHoldAside + along * kHoldAhead;
 }
 
+Vector2f BallContest::waitPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other) {
+    const Vector2f away = me - other;
+    const float d = away.length();
+    if (d >= kKeepOff || !(d > 1e-3f))
+        return holdPoint(me, ball, other);
+    return other + away * (kKeepOff / d);
+}
+
 bool BallContest::shouldYield(bool contested, float now) {
     if (!contested) {
         if (mSince >= 0 && now - mLastSeen > kForget)

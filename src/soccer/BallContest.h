@@ -34,8 +34,17 @@ public:
     static constexpr float kHoldAside = 0.5f;
     /** ... and this far (m) beyond the ball along that line, ready for a ball pushed on. */
     static constexpr float kHoldAhead = 0.15f;
-    /** Longest wait (s) for a ball another robot keeps. */
-    static constexpr float kYieldLimit = 4.0f;
+    /**
+     * While waiting, the player keeps this far (m) from the other robot: one that comes at it
+     * (pushing the ball its way, or turning about the ball) finds it stepping back, and a player
+     * that came up behind the other does not brush past it on the way to its waiting place.
+     */
+    static constexpr float kKeepOff = 0.45f;
+    /**
+     * Longest wait (s) for a ball another robot keeps. A robot lining up a kick turns about the
+     * ball for several seconds (up to 8 s in games); one that went in after 4 s met it there.
+     */
+    static constexpr float kYieldLimit = 6.0f;
     /** A ball free this long (s) ends a contest, so that the next one waits again. */
     static constexpr float kForget = 1.0f;
 
@@ -53,6 +62,12 @@ public:
      * through the ball, on my side of it, and kHoldAhead beyond the ball.
      */
     static Vector2f holdPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other);
+
+    /**
+     * Where to walk while waiting: the hold point, or, closer than kKeepOff to the other robot,
+     * the point kKeepOff from it straight away from it.
+     */
+    static Vector2f waitPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other);
 
     /**
      * One cycle at game time now: contested says whether another robot has the ball before me.

@@ -247,7 +247,7 @@ bool Player::waitBesideContestedBall(ActionPtr& action) {
                                                                          perception::GameState::getUnum());
     if (!mBallContest.shouldYield(other.has_value(), now()))
         return false;
-    const Vector2f hold = BallContest::holdPoint(me, ball, *other);
+    const Vector2f hold = BallContest::waitPoint(me, ball, *other);
     action = goTo(hold, dir(hold, ball), true, false);
     return true;
 }

@@ -72,17 +72,38 @@ TEST(BallContestTest, WaitsBesideTheBallOnItsOwnSideAndClearOfTheOther) {
     EXPECT_NEAR(std::fabs(onBall.y()), BallContest::kHoldAside, 1e-5f);
 }
 
+TEST(BallContestTest, StepsAwayFromTheOtherRobotWhenCloserThanTheKeepOff) {
+    const Vector2f ball(0, 0);
+    const Vector2f other(-0.2f, 0);
+    const struct {
+        const char* what;
+        Vector2f me;
+        Vector2f expected;
+    } cases[] = {
+        {"clear of the other: the hold point", {1, 0.3f}, BallContest::holdPoint({1, 0.3f}, ball, other)},
+        {"right behind the other: straight back", {-0.5f, 0}, {-0.2f - BallContest::kKeepOff, 0}},
+        {"beside the other: straight out", {-0.2f, 0.3f}, {-0.2f, BallContest::kKeepOff}},
+    };
+    for (const auto& c : cases) {
+        const Vector2f p = BallContest::waitPoint(c.me, ball, other);
+        EXPECT_NEAR(p.x(), c.expected.x(), 1e-5f) << c.what;
+        EXPECT_NEAR(p.y(), c.expected.y(), 1e-5f) << c.what;
+    }
+}
+
 TEST(BallContestTest, WaitsAtMostTheLimitInOneContestAndAgainAfterTheBallWasFree) {
     BallContest contest;
     EXPECT_FALSE(contest.shouldYield(false, 10.0f)) << "a free ball";
     EXPECT_TRUE(contest.shouldYield(true, 10.0f)) << "a contest begins";
     EXPECT_FALSE(contest.shouldYield(false, 10.02f));
     EXPECT_TRUE(contest.shouldYield(true, 10.04f)) << "a cycle of a free ball does not restart the wait";
-    EXPECT_TRUE(contest.shouldYield(true, 13.9f));
-    EXPECT_FALSE(contest.shouldYield(true, 14.04f)) << "waited the limit: goes in";
-    EXPECT_FALSE(contest.shouldYield(true, 15.0f)) << "and stays in while the contest lasts";
-    EXPECT_FALSE(contest.shouldYield(false, 16.02f)) << "the ball free long enough ends the contest";
-    EXPECT_TRUE(contest.shouldYield(true, 16.04f)) << "the next contest waits again";
+    const float limit = 10.0f + BallContest::kYieldLimit;
+    EXPECT_TRUE(contest.shouldYield(true, limit - 0.1f));
+    EXPECT_FALSE(contest.shouldYield(true, limit + 0.04f)) << "waited the limit: goes in";
+    EXPECT_FALSE(contest.shouldYield(true, limit + 1)) << "and stays in while the contest lasts";
+    const float freed = limit + 1 + BallContest::kForget + 0.02f;
+    EXPECT_FALSE(contest.shouldYield(false, freed)) << "the ball free long enough ends the contest";
+    EXPECT_TRUE(contest.shouldYield(true, freed + 0.02f)) << "the next contest waits again";
 }
 
 }  // namespace
