@@ -8,14 +8,15 @@
 namespace soccer {
 
 /**
- * Who goes to the ball when another robot is there first. Two robots that walk onto one ball
- * from opposite sides press into each other, tread on each other's feet and fall, mostly both:
- * in games of two a side nearly every fall of the players that meet at the ball came with the
- * other robot's torso within 0.25 m. So a player that finds another robot (of either team) at
- * the ball before it, nearer to the ball than itself, does not walk in: it waits beside the ball,
- * out of the other's way and a little toward the goal the other plays to, and takes the ball the
- * moment the other loses it (the ball rolls off, or comes nearer to the waiting player). The
- * other robot, seeing the waiting one farther from the ball, plays on.
+ * Who goes to the ball when another robot is there first. Two robots that walk onto one ball from
+ * opposite sides press into each other, tread on each other's feet and fall, often both: in games
+ * of two a side about three of five falls of the players that meet at the ball (falls while
+ * getting up aside) came with the other robot's torso within 0.3 m, mostly at the ball. So a
+ * player that finds another robot (of either team) at the ball before it, nearer to the ball than
+ * itself, does not walk in: it waits beside the ball, out of the other's way and a little toward
+ * the goal the other plays to, and takes the ball the moment the other loses it (the ball rolls
+ * off, or comes nearer to the waiting player). The other robot, seeing the waiting one farther
+ * from the ball, plays on.
  *
  * A robot that never gives the ball up (one that only stands, or lies at it) would keep the
  * player waiting for good: after kYieldLimit of waiting the player goes in, until the ball has

@@ -161,11 +161,17 @@ public:
      */
     unsigned isSpaceAhead(const Vector2f& target, float dist) const;
 
-    /** Drives the ball toward target: approaches behind it, steps aside, pushes through. */
+    /**
+     * Drives the ball toward target: approaches behind it, steps aside, pushes through. Waits
+     * beside the ball instead while another robot has it first (waitBesideContestedBall).
+     */
     ActionPtr dribble(const Vector2f& target);
     /** dribble toward the goal above x = 7, else toward the widest gap on the line x = 8. */
     ActionPtr dribble();
-    /** Walks through the ball unless that sends it toward the own goal; then goes to the goal. */
+    /**
+     * Walks through the ball unless that sends it toward the own goal; then goes to the goal.
+     * Waits beside the ball instead while another robot has it first.
+     */
     ActionPtr clearBall();
     /** runDefensePos when an opponent is clearly first at a ball in the own half, else clearBall. */
     ActionPtr defense();
@@ -185,7 +191,8 @@ public:
     /**
      * Kicks the ball toward target: keeps performing a running kick while the play mode stays;
      * else walks to the kick's stance point and, once there (isInKickStance, or the walk has
-     * arrived), queues a new kick. The balance watch's reaction wins throughout.
+     * arrived), queues a new kick; but waits beside the ball while another robot has it first.
+     * The balance watch's reaction wins throughout.
      */
     ActionPtr kickTo(const Vector2f& target, bool fullPower, bool slow);
     /** Whether a player at me facing bodyDirection may kick from a stance at place facing direction. */

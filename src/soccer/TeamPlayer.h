@@ -58,8 +58,8 @@ public:
 
     /**
      * The goalkeeper in PlayOn: the save logic while the ball is near our goal or a shot runs at
-     * it; the ball played out when it is the fastest of the team to a ball near our goal and no
-     * shot runs; else the guard place.
+     * it; the ball played out when it is the fastest of the team to a ball near our goal, no
+     * shot runs and no other robot has the ball at its feet first; else the guard place.
      */
     ActionPtr goalKeeperBehaviour();
     /** Whether the ball runs toward our goal mouth at the pace of a shot, from within shooting range. */

@@ -457,11 +457,13 @@ TEST_F(TeamPlayerPlayModesTest, KeeperLeavesItsGoalOnlyForAStillBallNearItAndSta
         Vector3f ball;
         Vector3f velocity;
         bool playsTheBall;
+        bool opponentAtBall = false;
     } cases[] = {
         {"still ball at the centre spot", Vector3f(0, 0, 0.042f), Vector3f(), false},
         {"still ball 3 m in front of our goal", Vector3f(-6, 0.5f, 0.042f), Vector3f(), true},
         {"shot from 5 m at our goal", Vector3f(-4, 0.3f, 0.042f), Vector3f(-8, 0, 0), false},
         {"ball rolling away from our goal", Vector3f(-6, 0.5f, 0.042f), Vector3f(3, 0, 0), true},
+        {"still ball 3 m out, an opponent at it first", Vector3f(-6, 0.5f, 0.042f), Vector3f(), false, true},
     };
     for (const auto& c : cases) {
         player.mTask.clear();
@@ -472,6 +474,9 @@ TEST_F(TeamPlayerPlayModesTest, KeeperLeavesItsGoalOnlyForAStillBallNearItAndSta
         wm().mBallPos = c.ball;
         wm().mBallStopPos = c.ball;
         wm().mBallVel = c.velocity;
+        wm().mOpponents.clear();
+        if (c.opponentAtBall)
+            wm().mOpponents[2] = Vector3f(c.ball.x() + 0.2f, c.ball.y(), 0.5f);
         player.goalKeeperBehaviour();
         const auto walk = headWalk(player);
         ASSERT_TRUE(walk) << c.what;
