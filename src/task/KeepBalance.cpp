@@ -20,8 +20,6 @@ int KeepBalance::mPossibleState = PS_BALANCED;
 int KeepBalance::mLastPossibleState = PS_BALANCED;
 float KeepBalance::mStateKeepingStartTime = 0;
 int KeepBalance::mFallTries = 0;
-math::Vector3f KeepBalance::mSmoothedGravity(0, 0, KeepBalance::kStandingGravity);
-float KeepBalance::mGravityTime = -1;
 
 namespace {
 
@@ -45,17 +43,6 @@ bool isUpAgain(const core::WorldModel& wm) {
     return isUpright(wm) && wm.newestAcceleration().z() > KeepBalance::kUprightAcceleration;
 }
 
-/**
- * Lying on the front (-1) or back (+1) by the smoothed gravity, 0 when it says neither: most of
- * gravity along the torso's forward axis, little along its up axis.
- */
-int lyingBySmoothedGravity(const math::Vector3f& g) {
-    if (g.z() >= KeepBalance::kUprightAcceleration || std::fabs(g.y()) < KeepBalance::kLyingAcceleration ||
-        std::fabs(g.y()) <= std::fabs(g.x()))
-        return 0;
-    return g.y() > 0 ? 1 : -1;
-}
-
 /** Whether the torso leans forward or backward by kFallingLean or more. */
 bool leansToFall(const core::WorldModel& wm) {
     return std::fabs(wm.mBodyAngles[0]) >= KeepBalance::kFallingLean;
@@ -67,18 +54,8 @@ KeepBalance::KeepBalance() : Task(-1, nullptr) {}
 
 void KeepBalance::updateState() {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
-    const float t = now();
-    if (t != mGravityTime) {
-        mSmoothedGravity += (wm.newestAcceleration() - mSmoothedGravity) * kGravitySmoothing;
-        mGravityTime = t;
-    }
-    const int lying = lyingBySmoothedGravity(mSmoothedGravity);
     int candidate;
-    if (lying < 0)
-        candidate = PS_DIVED;
-    else if (lying > 0)
-        candidate = PS_LIED;
-    else if (wm.isLeftFall())
+    if (wm.isLeftFall())
         candidate = PS_LEFT_FALL;
     else if (wm.isRightFall())
         candidate = PS_RIGHT_FALL;
@@ -108,6 +85,7 @@ void KeepBalance::updateState() {
         // A fall goes on until the robot is seen lying: balance returns only from the ground.
         candidate = mPossibleState;
 
+    const float t = now();
     mPossibleState = candidate;
     if (candidate != mLastPossibleState)
         mStateKeepingStartTime = t;
@@ -193,8 +171,6 @@ void KeepBalance::reset() {
     mLastPossibleState = PS_BALANCED;
     mStateKeepingStartTime = now();
     mFallTries = 0;
-    mSmoothedGravity = math::Vector3f(0, 0, kStandingGravity);
-    mGravityTime = -1;
     GetUpFromLie::resetRetryCount();
     GetUpFromDive::resetRetryCount();
     GetUpFromLie::resetRiseCount();

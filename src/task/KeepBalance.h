@@ -1,6 +1,5 @@
 #pragma once
 
-#include "lib/math/TVector.h"
 #include "task/Task.h"
 
 namespace task {
@@ -20,10 +19,7 @@ namespace task {
  *
  * A robot seen lying on its front or back stays so until the torso is upright again by both the
  * attitude estimate and the accelerometer: the lying tests alone flicker on a robot propped on
- * another or still stepping on the ground, and the walk must not run between two get-ups. The
- * accelerometer smoothed over a few cycles names lying on the front or back before any single
- * reading does: a robot face down whose legs still step reads jolts every step, sideways ones
- * among them, and only the smoothed gravity stays put.
+ * another or still stepping on the ground, and the walk must not run between two get-ups.
  *
  * Whenever it finds the robot up and nothing running, it tells the get-ups that their rises did
  * not fail, so that only rises that leave the robot down count toward their variants.
@@ -70,19 +66,6 @@ public:
      * again: half of g, a torso within 60 degrees of vertical.
      */
     static constexpr float kUprightAcceleration = 4.9f;
-    /**
-     * The share of the newest accelerometer reading taken into the smoothed gravity each cycle
-     * (about 0.1 s to follow a change).
-     */
-    static constexpr float kGravitySmoothing = 0.2f;
-    /** The accelerometer's reading along the torso's up axis standing still (m/s^2). */
-    static constexpr float kStandingGravity = 9.81f;
-    /**
-     * Smoothed gravity along the torso's forward axis (m/s^2, either way) from which, with less than
-     * kUprightAcceleration along its up axis and more than across it, the robot lies on its front or
-     * back whatever the single readings say.
-     */
-    static constexpr float kLyingAcceleration = 5.0f;
     /** Controlled falls in a row, for one falling posture, after which the watch turns to the get-up. */
     static constexpr int kMaxFallTries = 2;
 
@@ -118,9 +101,6 @@ public:
     /** Game time at which the present candidate was first seen. */
     static float mStateKeepingStartTime;
 
-    /** The accelerometer's readings smoothed over the last cycles: where gravity lies for the torso. */
-    static math::Vector3f mSmoothedGravity;
-
     /** Controlled falls queued in a row while the confirmed posture stays a falling one. */
     static int getFallTries() { return mFallTries; }
 
@@ -134,8 +114,6 @@ private:
     TaskPtr getUpInstead();
 
     static int mFallTries;
-    /** Game time of the last reading taken into mSmoothedGravity. */
-    static float mGravityTime;
 };
 
 }  // namespace task

@@ -139,40 +139,6 @@ TEST_F(KeepBalanceTest, ARobotSeenLyingStaysDownUntilItsTorsoIsUprightAgain) {
     }
 }
 
-TEST_F(KeepBalanceTest, LyingFaceDownOrOnTheBackWhileTheLegsStillStepIsSeenThroughTheJolts) {
-    // Readings of a robot face down in a game whose walk still stepped: most cycles read part of
-    // gravity forward and none up, each step jolts the accelerometer, some sideways, and the
-    // attitude estimate, carried on by a swinging gyro, reads upright. No single reading holds a
-    // posture for long; the smoothed gravity does.
-    const math::Vector3f faceDown[] = {{-0.5f, -5.2f, -2.6f}, {0.1f, -5.5f, -5.7f}, {-0.5f, -4.7f, -4.9f},
-                                       {11.0f, -33.1f, 6.9f}, {-2.7f, -3.7f, -5.9f}, {-1.9f, -4.7f, -5.7f},
-                                       {-10.4f, -21.3f, 0.2f}, {2.6f, -7.6f, 7.7f},  {1.3f, -5.2f, -4.7f},
-                                       {0.6f, -10.6f, -3.1f}};
-    struct Case {
-        const char* name;
-        float forward;  // +1 face down, -1 on the back (the same readings turned over)
-        int state;
-        const char* record;
-    } cases[] = {
-        {"face down", 1, KeepBalance::PS_DIVED, "qianqi_lv_init"},
-        {"on the back", -1, KeepBalance::PS_LIED, "houqi_lv_init"},
-    };
-    for (const Case& c : cases) {
-        mWatch.reset();
-        bool acted = false;
-        for (int i = 0; i < 40 && !acted; ++i) {
-            Body b;
-            b.a0 = -10;
-            const math::Vector3f& a = faceDown[i % std::size(faceDown)];
-            b.acc = math::Vector3f(a.x(), c.forward * a.y(), a.z());
-            acted = watchCycle(b) != nullptr;
-        }
-        EXPECT_TRUE(acted) << c.name;
-        EXPECT_EQ(KeepBalance::mCurrentState, c.state) << c.name;
-        EXPECT_EQ(watchPlays(), c.record) << c.name;
-    }
-}
-
 TEST_F(KeepBalanceTest, AJoltWhileTheTorsoIsUprightIsNoFall) {
     // A foot landing while walking: one cycle of a side fall's accelerometer reading, the torso
     // upright before and after. The watch stays balanced and queues nothing. Upright includes the
