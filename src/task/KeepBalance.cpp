@@ -34,6 +34,15 @@ bool isUpright(const core::WorldModel& wm) {
            std::fabs(wm.mBodyAngles[1]) < KeepBalance::kFallingLean;
 }
 
+/**
+ * Whether a robot seen lying may count as up again: the attitude estimate upright, and gravity
+ * along the torso's up axis as well. Lying while the legs still step, the gyro swings the estimate
+ * anywhere, but the accelerometer's up reading stays far below kUprightAcceleration.
+ */
+bool isUpAgain(const core::WorldModel& wm) {
+    return isUpright(wm) && wm.newestAcceleration().z() > KeepBalance::kUprightAcceleration;
+}
+
 /** Whether the torso leans forward or backward by kFallingLean or more. */
 bool leansToFall(const core::WorldModel& wm) {
     return std::fabs(wm.mBodyAngles[0]) >= KeepBalance::kFallingLean;
@@ -58,6 +67,13 @@ void KeepBalance::updateState() {
         candidate = PS_DIVING;
     else if (wm.isLying() && leansToFall(wm))
         candidate = PS_LYING;
+    else if ((mLastPossibleState == PS_LIED || mLastPossibleState == PS_DIVED) && !isUpAgain(wm))
+        // Lying across another robot, or on the arms, the torso may rest 60 degrees from vertical,
+        // where the lying tests fire on one cycle and not on the next; and a robot whose legs still
+        // step while it lies face down jolts the accelerometer off them every step. Taken as
+        // balanced, every such cycle reset the confirmation and the walk went on on the ground
+        // (game runs: up to 2.3 s before a get-up began). Down it stays until it is up again.
+        candidate = mLastPossibleState;
     else if (mLastPossibleState == PS_LIED || mLastPossibleState == PS_DIVED || mLastPossibleState == PS_BALANCED)
         candidate = PS_BALANCED;
     else if (isUpright(wm))

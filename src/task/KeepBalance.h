@@ -17,6 +17,10 @@ namespace task {
  * does not leave it lying on its back or front), the watch turns to the get-up of the side the
  * torso leans to, instead of falling again and again.
  *
+ * A robot seen lying on its front or back stays so until the torso is upright again by both the
+ * attitude estimate and the accelerometer: the lying tests alone flicker on a robot propped on
+ * another or still stepping on the ground, and the walk must not run between two get-ups.
+ *
  * Whenever it finds the robot up and nothing running, it tells the get-ups that their rises did
  * not fail, so that only rises that leave the robot down count toward their variants.
  *
@@ -57,6 +61,11 @@ public:
      * degrees within a few cycles, and lying on the front, back or side is caught by its own tests.
      */
     static constexpr float kFallingLean = 40.0f;
+    /**
+     * Gravity along the torso's up axis (m/s^2) above which a robot seen lying may count as up
+     * again: half of g, a torso within 60 degrees of vertical.
+     */
+    static constexpr float kUprightAcceleration = 4.9f;
     /** Controlled falls in a row, for one falling posture, after which the watch turns to the get-up. */
     static constexpr int kMaxFallTries = 2;
 

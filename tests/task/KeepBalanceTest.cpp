@@ -87,6 +87,58 @@ TEST_F(KeepBalanceTest, AFallPersistsUntilTheRobotIsSeenLyingAndOnlyThenBalanceR
     EXPECT_EQ(KeepBalance::mCurrentState, KeepBalance::PS_BALANCED);
 }
 
+TEST_F(KeepBalanceTest, ARobotSeenLyingStaysDownUntilItsTorsoIsUprightAgain) {
+    // Propped at 60 degrees on another robot or the arms, the lying tests fire on some cycles and
+    // not on others; between them the watch must not hand the robot back to the walk.
+    struct Case {
+        const char* name;
+        Body lyingBody;
+        Body between;
+        int state;
+        const char* record;  // what the watch plays after the hold; null for nothing
+    };
+    Body proppedBack;
+    proppedBack.a0 = 60;
+    Body proppedFront;
+    proppedFront.a0 = -60;
+    Body rolledOnBack;
+    rolledOnBack.a0 = 50;
+    rolledOnBack.a1 = 45;
+    // Face down with the legs still stepping: the gyro swings the estimate back to upright, the
+    // accelerometer reads no gravity along the torso's up axis.
+    Body steppingFaceDown;
+    steppingFaceDown.a0 = -10;
+    steppingFaceDown.acc = math::Vector3f(0.5f, -5, -2);
+    Body standing;
+    standing.a0 = -12;
+    standing.a1 = 4;
+    const Case cases[] = {
+        {"propped on the back", falltest::lied(), proppedBack, KeepBalance::PS_LIED, "houqi_lv_init"},
+        {"propped on the front", falltest::dived(), proppedFront, KeepBalance::PS_DIVED, "qianqi_lv_init"},
+        {"on the back, half rolled", falltest::lied(), rolledOnBack, KeepBalance::PS_LIED, "houqi_lv_init"},
+        {"face down, legs stepping", falltest::dived(), steppingFaceDown, KeepBalance::PS_DIVED, "qianqi_lv_init"},
+        {"up again after lying on the back", falltest::lied(), standing, KeepBalance::PS_BALANCED, nullptr},
+        {"up again after lying on the front", falltest::dived(), standing, KeepBalance::PS_BALANCED, nullptr},
+    };
+    for (const Case& c : cases) {
+        mWatch.reset();
+        // Seen lying for two cycles only: not confirmed yet, then the tests stop firing.
+        watchCycle(c.lyingBody);
+        watchCycle(c.lyingBody);
+        bool acted = false;
+        for (int i = 0; i < 25; ++i)
+            acted = watchCycle(c.between) != nullptr || acted;
+        EXPECT_EQ(KeepBalance::mCurrentState, c.state) << c.name;
+        if (c.record) {
+            EXPECT_TRUE(acted) << c.name;
+            EXPECT_EQ(watchPlays(), c.record) << c.name;
+        } else {
+            EXPECT_FALSE(acted) << c.name;
+            EXPECT_EQ(mWatch.getSubTaskCount(), 0u) << c.name;
+        }
+    }
+}
+
 TEST_F(KeepBalanceTest, AJoltWhileTheTorsoIsUprightIsNoFall) {
     // A foot landing while walking: one cycle of a side fall's accelerometer reading, the torso
     // upright before and after. The watch stays balanced and queues nothing. Upright includes the
