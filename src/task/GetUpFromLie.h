@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/math/TVector.h"
 #include "task/GetUp.h"
 
 namespace task {
@@ -15,15 +16,52 @@ namespace task {
  * alone would then start the same failing rise for ever. After three rises without standing in
  * between, the next get-up plays the variant, which comes to the starting pose another way, and
  * that count too starts again. Both counts are process-wide; the balance watch's reset clears
- * them. Think thread only.
+ * them.
+ *
+ * A rise whose leg swing did not bring the torso forward over the feet sits leaning back through
+ * the sumo hold and the wide pose and then falls back, about 2 s after the swing. The rise watches
+ * the torso's lean from the accelerometer from kGiveUpFrom to kGiveUpUntil seconds after the sumo
+ * hold ("houqi_lv_sumo_hold") began: leaning back more than kGiveUpLean degrees for kGiveUpCycles
+ * cycles in a row, it gives up and plays kGiveUpRecord instead, which lays the robot flat on its
+ * back in the starting pose; it may be cut short once that pose is reached, and the balance watch
+ * then starts the next rise at once. Think thread only.
  */
 class GetUpFromLie : public GetUp {
 public:
     /** Failed starts, or rises without standing, above which the variant plays. */
     static constexpr float kRetriesBeforeVariant = 2;
 
+    /** The chain a rise that gives up plays: it lays the robot flat into the starting pose. */
+    static constexpr const char* kGiveUpRecord = "houqi_lv_give_up";
+    /** The record of the rising chain from whose start the torso's lean is watched. */
+    static constexpr const char* kHoldRecord = "houqi_lv_sumo_hold";
+    /** The watched window, seconds after the hold began. */
+    static constexpr float kGiveUpFrom = 0.2f;
+    static constexpr float kGiveUpUntil = 0.8f;
+    /** Backward lean (degrees) that counts toward giving up, and the cycles in a row it must last. */
+    static constexpr float kGiveUpLean = 15.0f;
+    static constexpr int kGiveUpCycles = 3;
+
     /** Chooses the chain from the pose and the two counts, as above. */
     explicit GetUpFromLie(Task* parent);
+
+    /**
+     * Whether a rise gives up, sinceHold seconds after its hold began, with the torso having
+     * leant back more than kGiveUpLean for backLeanCycles cycles in a row up to now.
+     */
+    static bool isRiseFailing(float sinceHold, int backLeanCycles);
+
+    /** The torso's backward lean (degrees; forward negative) from an accelerometer reading. */
+    static float backLean(const math::Vector3f& acc);
+
+    /** Watches the rise as above, then plays this cycle's request. */
+    ActionPtr perform() override;
+
+    /** As every get-up, and also once a rise that gave up has laid the robot in the starting pose. */
+    bool isTerminable() const override;
+
+    /** Whether this rise gave up and lies back down. */
+    bool hasGivenUp() const { return mGaveUp; }
 
     /** Failed starts in a row since the last rise or variant. */
     static float getRetryCount() { return mLieRetryCount; }
@@ -35,6 +73,11 @@ public:
     static void resetRiseCount() { mRiseCount = 0; }
 
 private:
+    /** Seconds from the rising chain's start to its hold; negative when the chain has no hold. */
+    float mHoldOffset = -1;
+    int mBackLeanCycles = 0;
+    bool mGaveUp = false;
+
     static float mLieRetryCount;
     static int mRiseCount;
 };

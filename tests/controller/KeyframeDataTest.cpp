@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/FixedAngleTrace.h"
+#include "task/GetUpFromLie.h"
 #include "robot/humanoid/Nao.h"
 #include "support/CurrentRobot.h"
 
@@ -19,7 +20,7 @@ const char* const kRequestedTasks[] = {
     "init", "squat",
     "hu_kick2R", "hu_kick3R", "hu_kick4R", "hu_kick2L", "hu_kick3L", "hu_kick4L",
     "LFTL", "RFTL", "LFTLP", "RFTLP",
-    "houqi_lv_init", "houqi_lv_start", "houqi_lv_init_2",
+    "houqi_lv_init", "houqi_lv_start", "houqi_lv_init_2", "houqi_lv_give_up",
     "qianqi_lv_init", "qianqi_lv_start_init", "qianqi_lv_init_fall_dive", "pushup_lv_init",
     "rightfall_pt_init", "rightfall_pt_int_squat", "leftfall_pt_init", "leftfall_pt_int_squat",
     "rightfall_pt_2_6", "leftfall_pt_2_6"};
@@ -87,6 +88,14 @@ TEST_F(KeyframeDataTest, KickChainsRunThroughTheirSide) {
         EXPECT_EQ(mTasks[chain[0]].mNextTask, chain[1]);
         EXPECT_EQ(mTasks[chain[1]].mNextTask, chain[2]);
     }
+}
+
+TEST_F(KeyframeDataTest, TheBackRiseRunsThroughTheHoldItsWatchCountsFrom) {
+    // Without the hold in the chain the back rise would never give up a failing rise.
+    std::string name = "houqi_lv_start";
+    while (name != FixedAngleTrace::kChainEnd && name != task::GetUpFromLie::kHoldRecord && mTasks.count(name))
+        name = mTasks[name].mNextTask;
+    EXPECT_EQ(name, task::GetUpFromLie::kHoldRecord);
 }
 
 TEST_F(KeyframeDataTest, EveryAngleLiesWithinItsJointsStops) {

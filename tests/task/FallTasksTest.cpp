@@ -2,6 +2,7 @@
 // whether it may be cut short, the get-ups' choice and retry count, the goalkeeper's dive and
 // hold, and the get-ups that nothing in the agent queues.
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -156,6 +157,92 @@ TEST_F(FallTasksTest, TheGetUpsChooseTheirChainFromThePoseAndTheRetryCount) {
         const float retries =
             c.back ? task::GetUpFromLie::getRetryCount() : task::GetUpFromDive::getRetryCount();
         EXPECT_EQ(retries, c.retriesAfter) << c.name;
+    }
+}
+
+TEST(GetUpFromLieGiveUp, ARiseGivesUpOnlyInItsWindowAfterEnoughCyclesLeaningBack) {
+    struct Case {
+        float sinceHold;
+        int backLeanCycles;
+        bool fails;
+    } cases[] = {
+        {0.19f, 10, false}, {0.2f, 3, true}, {0.5f, 2, false}, {0.5f, 3, true},
+        {0.8f, 5, true},    {0.81f, 10, false}, {-0.5f, 10, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(task::GetUpFromLie::isRiseFailing(c.sinceHold, c.backLeanCycles), c.fails)
+            << c.sinceHold << " s, " << c.backLeanCycles << " cycles";
+}
+
+TEST(GetUpFromLieGiveUp, TheBackLeanComesFromTheAccelerometer) {
+    struct Case {
+        math::Vector3f acc;
+        float lean;
+    } cases[] = {
+        {{0, 0, 9.81f}, 0},
+        {{0, 9.81f, 0}, 90},
+        {{0, 4.905f, 8.496f}, 30},
+        {{0, -4.905f, 8.496f}, -30},
+        {{3, 4.905f, 8.496f}, 30},  // a sideways jolt does not change it
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(task::GetUpFromLie::backLean(c.acc), c.lean, 0.1f) << c.lean;
+}
+
+TEST_F(FallTasksTest, ABackRiseStillLeaningBackInItsHoldLiesDownAndMayBeEnded) {
+    // Stub chain: 0.1 s, then the hold; the lean is watched from 0.2 s into the hold, i.e. from
+    // the 15th cycle after the rise began, until the chain ends at the 30th.
+    struct Case {
+        const char* name;
+        float leanFrom;
+        float lean;
+        bool givesUp;
+    } cases[] = {
+        {"upright", 0, 0, false},
+        {"leaning forward", 0, -30, false},
+        {"leaning back just under the limit", 0, 14, false},
+        {"leaning back from the start", 0, 30, true},
+        {"leaning back from the window's start", 0.3f, 30, true},
+        {"leaning back too late to last three cycles", 0.56f, 30, false},
+    };
+    for (const Case& c : cases) {
+        task::GetUpFromLie::resetRiseCount();
+        Body lying;
+        lying.hip = falltest::kInLieStart;
+        step(lying);
+        task::GetUpFromLie rise(nullptr);
+        ASSERT_EQ(rise.getKeyframeTask(), "houqi_lv_start") << c.name;
+        int cycle = 0;
+        for (; cycle < 40 && !rise.isDone() && !rise.hasGivenUp(); ++cycle) {
+            rise.perform();
+            Body b = lying;
+            const float lean = (cycle + 1) * falltest::kCycle >= c.leanFrom ? c.lean : 0;
+            b.acc = math::Vector3f(0, 9.81f * std::sin(lean * 3.14159265f / 180), 9.81f * std::cos(lean * 3.14159265f / 180));
+            step(b);
+        }
+        EXPECT_EQ(rise.hasGivenUp(), c.givesUp) << c.name;
+        if (!c.givesUp)
+            continue;
+        // The give-up happens in the window, 0.3 s after the rise began (the 15th perform after
+        // the first), once three cycles leant back; a cycle later where game time rounds so.
+        const int first = c.leanFrom > 0 ? 18 : 16;
+        EXPECT_GE(cycle, first) << c.name;
+        EXPECT_LE(cycle, first + 1) << c.name;
+        // It lies down (0.1 s, then the starting record's 0.3 s) and may be cut short only in
+        // the starting pose.
+        rise.perform();
+        EXPECT_EQ(rise.getKeyframeTask(), "houqi_lv_give_up") << c.name;
+        EXPECT_EQ(keyframes().getLastRequest(), "houqi_lv_give_up") << c.name;
+        EXPECT_FLOAT_EQ(rise.getDuration(), 0.4f) << c.name;
+        EXPECT_FALSE(rise.isDone()) << c.name;
+        Body away = lying;
+        away.hip = falltest::kInNoPose;
+        step(away);
+        rise.perform();
+        EXPECT_FALSE(rise.isTerminable()) << c.name;
+        step(lying);
+        rise.perform();
+        EXPECT_TRUE(rise.isTerminable()) << c.name;
     }
 }
 
