@@ -18,9 +18,8 @@ bool anyNear(const KickOffGuard::PlayerMap& players, unsigned skip, const math::
 
 }  // namespace
 
-void KickOffGuard::takeKickOff(const math::Vector2f& spot) {
+void KickOffGuard::takeKickOff() {
     mHeld = true;
-    mSpot = spot;
     mHeldCycles = 0;
 }
 
@@ -29,8 +28,7 @@ bool KickOffGuard::update(int mode, int previousMode, int ourKickOff, const math
     if (!mHeld || mode == ourKickOff)
         return mHeld;
     const bool played = previousMode == serversetting::PlayOn || previousMode == ourKickOff;
-    if (mode != serversetting::PlayOn || !played || (ball - mSpot).length() >= kMoveDist ||
-        anyNear(teammates, myUnum, ball) || anyNear(opponents, 0, ball) || ++mHeldCycles > kMaxHoldCycles)
+    if (mode != serversetting::PlayOn || !played || anyNear(teammates, myUnum, ball) || anyNear(opponents, 0, ball) || ++mHeldCycles > kMaxHoldCycles)
         mHeld = false;
     return mHeld;
 }

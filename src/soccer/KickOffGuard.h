@@ -8,13 +8,14 @@ namespace soccer {
 
 /**
  * The kick-off taker's hold on itself: the referee gives the opponents a free kick when the
- * player who took a kick-off touches the ball again before it has travelled kMoveDist or another
- * player has touched it. The taker marks its kick-off every cycle it takes it; from then on, in
- * PlayOn, update says whether it must still keep off the ball. The hold ends for good when the
- * ball has gone kMoveDist from its spot, another player comes within touching reach of it, or the
- * game stops (any mode but PlayOn), or after kMaxHoldCycles of play: when nobody else comes to a
- * ball that stopped short (the kick-off kick went wrong, or the taker fell), a hold without end
- * would keep the team off the ball for the rest of the half, and a free kick is the smaller loss.
+ * player who took a kick-off touches the ball again before another player has touched it, however
+ * far the ball has gone meanwhile (a game-vs-still half: a free kick against us for the taker's
+ * touch 3.6 m from the centre spot, 32 s after the kick-off). The taker marks its kick-off every
+ * cycle it takes it; from then on, in PlayOn, update says whether it must still keep off the ball.
+ * The hold ends for good when another player comes within touching reach of the ball, or the game
+ * stops (any mode but PlayOn), or after kMaxHoldCycles of play: when nobody else comes to the
+ * ball (the opponents stand, or our team-mates keep their places), a hold without end would keep
+ * the team off the ball for the rest of the half, and a free kick is the smaller loss.
  *
  * Owned by the team player; think thread only.
  */
@@ -22,9 +23,6 @@ class KickOffGuard {
 public:
     using PlayerMap = std::map<unsigned, math::Vector3f>;
 
-    /** How far (m) the ball must travel before the taker may touch it again (the referee's FreeKickMoveDist).
-     */
-    static constexpr float kMoveDist = 2.2f;
     /**
      * Another player whose body stands this close (m) to the ball may have touched it. Closer
      * than a stride: a player only passing by must not free the taker.
@@ -37,15 +35,15 @@ public:
      * ball for the 290 s left, the still opponents and its own goalkeeper never coming to it.
      */
     static constexpr int kMaxHoldCycles = 750;
-    /** This player takes our kick-off now, the ball lying at spot. */
-    void takeKickOff(const math::Vector2f& spot);
+    /** This player takes our kick-off now. */
+    void takeKickOff();
 
     /**
-     * One cycle of play in mode, the cycle before in previousMode: ends the hold when the ball
-     * (where the world model has it) has left its spot far enough, a player other than myUnum of
-     * either side is within kOtherTouch of it, or the game has been in a mode other than PlayOn
-     * and ourKickOff (a goal, a dead ball: the referee forgets the kick-off then), or after
-     * kMaxHoldCycles such updates. True while the taker must still keep off the ball.
+     * One cycle of play in mode, the cycle before in previousMode: ends the hold when a player
+     * other than myUnum of either side is within kOtherTouch of the ball (where the world model
+     * has it), or the game has been in a mode other than PlayOn and ourKickOff (a goal, a dead
+     * ball: the referee forgets the kick-off then), or after kMaxHoldCycles such updates. True
+     * while the taker must still keep off the ball.
      */
     bool update(int mode, int previousMode, int ourKickOff, const math::Vector2f& ball, unsigned myUnum,
                 const PlayerMap& teammates, const PlayerMap& opponents);
@@ -55,7 +53,6 @@ public:
 
 private:
     bool mHeld = false;
-    math::Vector2f mSpot;
     /** Updates in play since the kick-off was taken. */
     int mHeldCycles = 0;
 };

@@ -78,7 +78,7 @@ boost::shared_ptr<action::Action> TeamPlayer::playBeforeKickOff() {
 boost::shared_ptr<action::Action> TeamPlayer::playOurKickOff() {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
     if (wm.amIFastestToBallOfOurTeam()) {
-        mKickOffGuard.takeKickOff(angles::xy(wm.mBallPos));
+        mKickOffGuard.takeKickOff();
         return kickTo(kKickOffTarget, true, false);
     }
     return playOppKickOff();

@@ -15,7 +15,7 @@ using soccer::KickOffGuard;
 constexpr unsigned kMe = 2;
 constexpr int kOurs = serversetting::KickOff_Left;
 
-TEST(KickOffGuardTest, HoldsTheTakerUntilTheBallHasTravelledOrAnotherPlayerCameToIt) {
+TEST(KickOffGuardTest, HoldsTheTakerUntilAnotherPlayerCameToTheBall) {
     const struct {
         const char* what;
         int mode;
@@ -33,20 +33,21 @@ TEST(KickOffGuardTest, HoldsTheTakerUntilTheBallHasTravelledOrAnotherPlayerCameT
          {{kMe, Vector3f(0.2f, 0, 0.5f)}},
          {},
          true},
-        {"ball short of the distance",
+        {"ball a little way on",
          serversetting::PlayOn,
          serversetting::PlayOn,
          Vector2f(1.5f, -1.5f),
          {},
          {},
          true},
-        {"ball past the distance",
+        // The referee still calls the taker's touch a foul with the ball far from the spot.
+        {"ball far on, the taker at it",
          serversetting::PlayOn,
          serversetting::PlayOn,
-         Vector2f(2.0f, -1.0f),
-         {},
-         {},
-         false},
+         Vector2f(3.6f, 0.2f),
+         {{kMe, Vector3f(3.5f, 0.2f, 0.5f)}},
+         {{1, Vector3f(8.4f, 0, 0.5f)}, {2, Vector3f(2.3f, 0.3f, 0.5f)}},
+         true},
         {"an opponent at the ball",
          serversetting::PlayOn,
          serversetting::PlayOn,
@@ -79,7 +80,7 @@ TEST(KickOffGuardTest, HoldsTheTakerUntilTheBallHasTravelledOrAnotherPlayerCameT
     };
     for (const auto& c : cases) {
         KickOffGuard guard;
-        guard.takeKickOff(Vector2f(0, 0));
+        guard.takeKickOff();
         EXPECT_EQ(guard.update(c.mode, c.previousMode, kOurs, c.ball, kMe, c.teammates, c.opponents), c.held)
             << c.what;
     }
@@ -88,25 +89,26 @@ TEST(KickOffGuardTest, HoldsTheTakerUntilTheBallHasTravelledOrAnotherPlayerCameT
 TEST(KickOffGuardTest, AHoldThatNobodyEndsEndsAfterItsLimit) {
     // The kick-off went a metre and nobody else comes to the ball.
     KickOffGuard guard;
-    guard.takeKickOff(Vector2f(0, 0));
+    guard.takeKickOff();
     EXPECT_TRUE(guard.update(serversetting::PlayOn, kOurs, kOurs, Vector2f(1.2f, 0), kMe, {}, {}));
     for (int i = 1; i < KickOffGuard::kMaxHoldCycles; ++i)
         ASSERT_TRUE(guard.update(serversetting::PlayOn, serversetting::PlayOn, kOurs, Vector2f(1.2f, 0), kMe, {}, {}))
             << i;
     EXPECT_FALSE(guard.update(serversetting::PlayOn, serversetting::PlayOn, kOurs, Vector2f(1.2f, 0), kMe, {}, {}));
     // A new kick-off holds afresh.
-    guard.takeKickOff(Vector2f(0, 0));
+    guard.takeKickOff();
     EXPECT_TRUE(guard.update(serversetting::PlayOn, kOurs, kOurs, Vector2f(1.2f, 0), kMe, {}, {}));
 }
 
 TEST(KickOffGuardTest, AReleaseHoldsForGoodAndNoKickOffHoldsNothing) {
     KickOffGuard guard;
     EXPECT_FALSE(guard.update(serversetting::PlayOn, kOurs, kOurs, Vector2f(0.1f, 0), kMe, {}, {}));
-    guard.takeKickOff(Vector2f(0, 0));
-    EXPECT_FALSE(guard.update(serversetting::PlayOn, kOurs, kOurs, Vector2f(2.5f, 0), kMe, {}, {}));
-    // The ball rolled back near the centre: the taker has been free since it went the distance.
+    guard.takeKickOff();
+    const KickOffGuard::PlayerMap opponentAtBall{{1, Vector3f(2.6f, 0, 0.5f)}};
+    EXPECT_FALSE(guard.update(serversetting::PlayOn, kOurs, kOurs, Vector2f(2.5f, 0), kMe, {}, opponentAtBall));
+    // The opponent went away again: the taker has been free since it touched the ball.
     EXPECT_FALSE(
-        guard.update(serversetting::PlayOn, serversetting::PlayOn, kOurs, Vector2f(0.5f, 0), kMe, {}, {}));
+        guard.update(serversetting::PlayOn, serversetting::PlayOn, kOurs, Vector2f(2.5f, 0), kMe, {}, {}));
     EXPECT_FALSE(guard.isHeld());
 }
 

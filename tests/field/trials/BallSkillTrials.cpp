@@ -5,9 +5,14 @@
 //   40 s in 8 of 10 runs, never an own goal;
 // - dribble-past: the ball at (0, 0), the attacker behind it, an opponent standing still at
 //   (3, 0.3): the ball past x = 6 within 60 s in 6 of 10 runs.
+// - score-goal-line: the ball near the opponents' goal line beside a post or by the corner of the
+//   goal box (a place per run from a table), the attacker 1 m behind it, a keeper standing still
+//   in the goal: a goal within 40 s in 3 of 4 runs, never an own goal. A game stood still once
+//   with the attacker 0.2 m from such a ball for the rest of the half.
 // The robot and the ball are put in place by the trainer once the game is on; the agent waits for
 // that before it starts its skill.
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -169,6 +174,54 @@ void scoreEmptyGoal(TrialRun& run) {
     result.add("time to goal", *scored - start->gameTime);
 }
 
+/**
+ * Balls by the goal line: beside a post outside the mouth, in front of the mouth on the line, and
+ * wide by the goal box, with where the attacker starts (1 m behind, toward the field).
+ */
+struct GoalLineBall {
+    Vec3 ball;
+    Vec3 robot;
+};
+const GoalLineBall kGoalLineBalls[] = {
+    {Vec3(8.0, 1.85, 0.042), Vec3(7.0, 1.85, 0)},
+    {Vec3(8.6, -1.5, 0.042), Vec3(7.6, -1.5, 0)},
+    {Vec3(8.9, 0.3, 0.042), Vec3(7.9, 0.3, 0)},
+    {Vec3(8.7, 2.5, 0.042), Vec3(7.7, 2.5, 0)},
+};
+/** Where the still keeper stands, as the standing team's keeper does in game-vs-still. */
+const Vec3 kStillKeeper(8.45, 0.0, 0);
+
+void scoreGoalLine(TrialRun& run) {
+    const GoalLineBall& place = kGoalLineBalls[run.index() % std::size(kGoalLineBalls)];
+    const Scene scene{"shoot", place.robot, 0, place.ball, kStillKeeper};
+    const std::optional<GroundTruth> start = setUp(run, scene);
+    if (!start)
+        return;
+    int falls = 0;
+    bool ownGoal = false;
+    const int leftBefore = start->scoreLeft, rightBefore = start->scoreRight;
+    const std::optional<double> scored = follow(run, start->gameTime, 40, falls, [&](const GroundTruth& t) {
+        ownGoal = ownGoal || t.scoreRight > rightBefore || t.playModeName == "Goal_Right";
+        return ownGoal || t.scoreLeft > leftBefore || t.playModeName == "Goal_Left";
+    });
+    RunResult& result = run.result();
+    result.add("falls", falls);
+    result.add("own goals", ownGoal ? 1 : 0);
+    result.note("ball from (" + number(place.ball.x()) + ", " + number(place.ball.y()) + ")");
+    if (ownGoal) {
+        result.fail("an own goal");
+        return;
+    }
+    if (!scored) {
+        const GroundTruth end = run.monitor().latest();
+        result.fail("no goal within 40 s from (" + number(place.ball.x()) + ", " + number(place.ball.y()) +
+                    "): ball at " + number(end.ball.x()) + ", " + number(end.ball.y()) + ", play mode " +
+                    end.playModeName);
+        return;
+    }
+    result.add("time to goal", *scored - start->gameTime);
+}
+
 void dribblePast(TrialRun& run) {
     const Scene scene{"dribble", Vec3(-0.5, 0, 0), 0, Vec3(0, 0, 0.042), Vec3(3, 0.3, 0)};
     const std::optional<GroundTruth> start = setUp(run, scene);
@@ -222,6 +275,22 @@ TrialSpec scoreEmptyGoalSpec() {
     return spec;
 }
 
+TrialSpec scoreGoalLineSpec() {
+    TrialSpec spec;
+    spec.name = "score-goal-line";
+    spec.summary = "ball by the goal line beside a post (a place per run), attacker behind it, a still keeper: "
+                   "a goal within 40 s, 3 of 4 runs";
+    spec.runs = static_cast<int>(std::size(kGoalLineBalls));
+    spec.requiredPassRatio = 0.75;
+    spec.figures = {
+        FigureDef{"time to goal", "s", Better::Lower, 2, {Bar{Bar::Of::Worst, 40}}},
+        FigureDef{"own goals", "", Better::Lower, 0, {Bar{Bar::Of::Worst, 0}}},
+        FigureDef{"falls", "", Better::Lower, 0, {Bar{Bar::Of::Worst, 0, false}}},
+    };
+    spec.body = scoreGoalLine;
+    return spec;
+}
+
 TrialSpec dribblePastSpec() {
     TrialSpec spec;
     spec.name = "dribble-past";
@@ -239,6 +308,7 @@ TrialSpec dribblePastSpec() {
 
 [[maybe_unused]] const bool kWalkToBall = TrialRegistry::GetSingleton().add(walkToBallSpec());
 [[maybe_unused]] const bool kScoreEmptyGoal = TrialRegistry::GetSingleton().add(scoreEmptyGoalSpec());
+[[maybe_unused]] const bool kScoreGoalLine = TrialRegistry::GetSingleton().add(scoreGoalLineSpec());
 [[maybe_unused]] const bool kDribblePast = TrialRegistry::GetSingleton().add(dribblePastSpec());
 
 }  // namespace
