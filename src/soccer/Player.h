@@ -6,6 +6,7 @@
 #include "core/configuration/Formation.h"
 #include "lib/math/TVector.h"
 #include "soccer/BallContest.h"
+#include "soccer/KickFootHold.h"
 #include "soccer/SavePrediction.h"
 #include "task/Direction.h"
 #include "task/KeepBalance.h"
@@ -197,8 +198,11 @@ public:
     ActionPtr kickTo(const Vector2f& target, bool fullPower, bool slow);
     /** Whether a player at me facing bodyDirection may kick from a stance at place facing direction. */
     static bool isInKickStance(const Vector2f& me, float bodyDirection, const Vector2f& place, float direction);
-    /** A new shot at target with the foot chooseKickFoot gives. */
-    boost::shared_ptr<task::BasicKick> chooseKickType(const Vector2f& target, bool fullPower) const;
+    /**
+     * A new shot at target with the foot chooseKickFoot gives, held through KickFootHold while
+     * the player stands near the kick line.
+     */
+    boost::shared_ptr<task::BasicKick> chooseKickType(const Vector2f& target, bool fullPower);
     /** True to kick with the left foot: the player stands right of the kick line (seen along it). */
     bool chooseKickFoot(const Vector2f& target) const;
     /**
@@ -286,6 +290,8 @@ protected:
     float mPassToMeTime = -1;
     /** Whether, and how long, the player has waited for a ball another robot has. */
     BallContest mBallContest;
+    /** The kicking foot kept while lining up. */
+    KickFootHold mKickFootHold;
 
 private:
     /** The newest perception's time, s. */

@@ -122,8 +122,11 @@ bool Player::isInKickStance(const Vector2f& me, float bodyDirection, const Vecto
     return (me - place).length() < kKickStanceReach && angles::within(bodyDirection, direction, kKickStanceTurn);
 }
 
-boost::shared_ptr<task::BasicKick> Player::chooseKickType(const Vector2f& target, bool fullPower) const {
-    return boost::make_shared<task::Shoot>(target, chooseKickFoot(target), fullPower, nullptr);
+boost::shared_ptr<task::BasicKick> Player::chooseKickType(const Vector2f& target, bool fullPower) {
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const Vector2f ball = xy(wm.mBallPos);
+    const bool left = mKickFootHold.choose(norm(dir(xy(wm.mMyPos), ball) - dir(ball, target)), now());
+    return boost::make_shared<task::Shoot>(target, left, fullPower, nullptr);
 }
 
 Player::ActionPtr Player::kickToTT(const Vector2f& target, bool fullPower, bool slow) {

@@ -92,6 +92,26 @@ TEST_F(PlayerKickingTest, TheKickingFootIsTheOneAwayFromTheSideThePlayerStandsOn
     }
 }
 
+TEST_F(PlayerKickingTest, APlayerCrossingTheKickLineKeepsWalkingToTheStanceItChose) {
+    // Behind the ball on the kick line the side flips with every centimetre; the stance must not.
+    MarkerPlayer player;
+    const Vector2f target(9, 0);
+    Vector2f first;
+    for (const float y : {-0.02f, 0.02f, -0.01f, 0.03f}) {
+        place(Vector2f(-0.4f, y), 0, Vector2f(0, 0));
+        player.kickTo(target, true, false);
+        ASSERT_EQ(queue(player), "W") << y;
+        const Vector2f goal = player.headWalk()->getTarget();
+        if (y == -0.02f)
+            first = goal;
+        EXPECT_NEAR((goal - first).length(), 0, 0.01f) << y;
+    }
+    // Clearly on the other side it changes foot: the stance moves across the line.
+    place(Vector2f(-0.4f, 0.2f), 0, Vector2f(0, 0));
+    player.kickTo(target, true, false);
+    EXPECT_GT((player.headWalk()->getTarget() - first).length(), 0.05f);
+}
+
 TEST_F(PlayerKickingTest, ThePassPointIsTheMiddleOfTheTeammatesOpenCell) {
     MarkerPlayer player;
     place(Vector2f(-1, 0), 0, Vector2f(0, 0));

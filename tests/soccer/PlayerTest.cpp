@@ -55,7 +55,9 @@ protected:
         std::filesystem::current_path(QOR_SOURCE_DIR);
         mClock.at(1.0f);
         testing::internal::CaptureStderr();
-        FixedAngleTrace::GetSingleton();
+        // The keyframe player is one for the process: a kick played by an earlier test must not
+        // stand in for the start pose here.
+        FixedAngleTrace::GetSingleton().setCurrentTask("squat");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
     void TearDown() override {
