@@ -1,6 +1,12 @@
 #include "task/GetUpFromLie.h"
 
+#include <algorithm>
+
+#include <boost/pointer_cast.hpp>
+
 #include "controller/FixedAngleTrace.h"
+#include "core/CurrentHumanoid.h"
+#include "core/action/JointAction.h"
 #include "core/worldmodel/WorldModel.h"
 #include "lib/math/Angle.h"
 
@@ -25,6 +31,20 @@ GetUpFromLie::GetUpFromLie(Task* parent) : GetUp("houqi_lv_init", 1.0f, parent) 
         const float hold = player.calTaskTime(kHoldRecord);
         if (hold > 0)
             mHoldOffset = mDuration - hold;
+        const float fold = player.calTaskTime(kFoldRecord);
+        if (fold > 0 && hold > 0)
+            mFoldOffset = mDuration - fold;
+        if (const robot::humanoid::Humanoid* model = core::currentHumanoid()) {
+            const char* const shoulders[] = {"raj1", "laj1"};
+            const char* const hips[] = {"rlj3", "llj3"};
+            const char* const legs[] = {"rlj1", "rlj2", "rlj3", "rlj4", "llj1", "llj2", "llj3", "llj4"};
+            for (int i = 0; i < 2; ++i) {
+                mShoulderIds[i] = model->getJointSensorId(shoulders[i]);
+                mHipPitchIds[i] = model->getJointSensorId(hips[i]);
+            }
+            for (int i = 0; i < 8; ++i)
+                mLegIds[i] = model->getJointSensorId(legs[i]);
+        }
     } else if (mLieRetryCount > kRetriesBeforeVariant) {
         setKeyframeTask("houqi_lv_init_2");
         mLieRetryCount = 0;
@@ -42,6 +62,12 @@ float GetUpFromLie::backLean(const math::Vector3f& acc) {
     return math::atan2Deg(acc.y(), acc.z());
 }
 
+bool GetUpFromLie::legsWaitForArms(float shoulderPitch, float hipPitch) {
+    if (shoulderPitch >= kArmsClear)
+        return false;
+    return hipPitch > kFoldHipAtArmsBeside + kFoldHipPerShoulderDegree * (shoulderPitch - kArmsBeside);
+}
+
 Task::ActionPtr GetUpFromLie::perform() {
     if (mStartTime >= 0 && mHoldOffset >= 0 && !mGaveUp) {
         const float sinceHold = now() - mStartTime - mHoldOffset;
@@ -57,7 +83,22 @@ Task::ActionPtr GetUpFromLie::perform() {
             mStartTime = now();
         }
     }
-    return KeyframeTask::perform();
+    const ActionPtr action = KeyframeTask::perform();
+    const float sinceStart = now() - mStartTime;
+    if (mFoldOffset >= 0 && !mGaveUp && sinceStart >= mFoldOffset && sinceStart <= mHoldOffset + kGiveUpFrom &&
+        mShoulderIds[0] >= 0 && mShoulderIds[1] >= 0 && mHipPitchIds[0] >= 0 && mHipPitchIds[1] >= 0) {
+        const perception::JointPerception& joints = core::WorldModel::GetSingleton().newest().mJointPerception;
+        const float shoulder = std::min(joints.jointAng(mShoulderIds[0]), joints.jointAng(mShoulderIds[1]));
+        const float hip = std::max(joints.jointAng(mHipPitchIds[0]), joints.jointAng(mHipPitchIds[1]));
+        const boost::shared_ptr<action::JointAction> speeds = boost::dynamic_pointer_cast<action::JointAction>(action);
+        if (speeds && legsWaitForArms(shoulder, hip)) {
+            // The arms lag: the thighs hold where they are until the lower arms are past them.
+            for (const int id : mLegIds)
+                if (id >= 0)
+                    speeds->mJointSpeeds[static_cast<unsigned int>(id)] = 0;
+        }
+    }
+    return action;
 }
 
 bool GetUpFromLie::isTerminable() const {

@@ -24,7 +24,14 @@ namespace task {
  * hold ("houqi_lv_sumo_hold") began: leaning back more than kGiveUpLean degrees for kGiveUpCycles
  * cycles in a row, it gives up and plays kGiveUpRecord instead, which lays the robot flat on its
  * back in the starting pose; it may be cut short once that pose is reached, and the balance watch
- * then starts the next rise at once. Think thread only.
+ * then starts the next rise at once.
+ *
+ * While the legs fold ("houqi_lv_sumo") the arms swing forward past the thighs with a few
+ * millimetres to spare. Arms that lag (the hands held on the ground behind a while longer, as in
+ * games) meet the folding thigh or shank, and the server then freezes arm and leg for a second: the
+ * rise falls back. So from the fold's start until kGiveUpFrom into the hold, whenever the hip pitch
+ * is ahead of the shoulders' (legsWaitForArms), the legs' first four joints hold still for that
+ * cycle while the arms go on. Think thread only.
  */
 class GetUpFromLie : public GetUp {
 public:
@@ -42,6 +49,20 @@ public:
     static constexpr float kGiveUpLean = 15.0f;
     static constexpr int kGiveUpCycles = 3;
 
+    /** The record of the rising chain in which the legs fold and the arms pass the thighs. */
+    static constexpr const char* kFoldRecord = "houqi_lv_sumo";
+    /**
+     * How far the fold may be along for where the shoulders are: with the shoulder pitch at
+     * kArmsBeside (degrees; -90 is the arm along the body) the hip pitch may reach
+     * kFoldHipAtArmsBeside, and kFoldHipPerShoulderDegree more (or less) per degree the shoulders
+     * are further forward (or back). A good rise's fold stays about 2 degrees below this.
+     */
+    static constexpr float kArmsBeside = -76.0f;
+    static constexpr float kFoldHipAtArmsBeside = 80.0f;
+    static constexpr float kFoldHipPerShoulderDegree = 0.63f;
+    /** Shoulders pitched forward beyond this have passed the thighs. */
+    static constexpr float kArmsClear = -40.0f;
+
     /** Chooses the chain from the pose and the two counts, as above. */
     explicit GetUpFromLie(Task* parent);
 
@@ -53,6 +74,12 @@ public:
 
     /** The torso's backward lean (degrees; forward negative) from an accelerometer reading. */
     static float backLean(const math::Vector3f& acc);
+
+    /**
+     * Whether the folding legs wait this cycle: the rearmost shoulder's pitch and the foremost hip
+     * pitch (degrees), the fold ahead of the arms as above.
+     */
+    static bool legsWaitForArms(float shoulderPitch, float hipPitch);
 
     /** Watches the rise as above, then plays this cycle's request. */
     ActionPtr perform() override;
@@ -75,6 +102,12 @@ public:
 private:
     /** Seconds from the rising chain's start to its hold; negative when the chain has no hold. */
     float mHoldOffset = -1;
+    /** Seconds from the rising chain's start to its fold; negative when the chain has no fold. */
+    float mFoldOffset = -1;
+    /** Joint ids of the shoulder pitches, the hip pitches and the legs' first four joints; -1 unknown. */
+    int mShoulderIds[2] = {-1, -1};
+    int mHipPitchIds[2] = {-1, -1};
+    int mLegIds[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int mBackLeanCycles = 0;
     bool mGaveUp = false;
 

@@ -174,6 +174,23 @@ TEST(GetUpFromLieGiveUp, ARiseGivesUpOnlyInItsWindowAfterEnoughCyclesLeaningBack
             << c.sinceHold << " s, " << c.backLeanCycles << " cycles";
 }
 
+TEST(GetUpFromLieFold, TheLegsWaitOnlyForArmsBehindAGoodRisesFold) {
+    // Shoulder pitch (the rearmost) and hip pitch (the foremost), degrees: a good game rise's fold
+    // every 0.04 s from 0.16 s after the swing began, then joint states in which the server froze a
+    // lower arm against the thigh in games.
+    struct Case {
+        float shoulder;
+        float hip;
+        bool wait;
+    } cases[] = {
+        {-121, 33, false}, {-112, 42, false}, {-104, 51, false}, {-104, 60, false}, {-90, 69, false},
+        {-76, 78, false},  {-61, 87, false},  {-47, 96, false},  {-30, 100, false}, {45, 100, false},
+        {-118, 55, true},  {-84, 90, true},   {-84, 82, true},   {-98, 85, true},   {-60, 95, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(task::GetUpFromLie::legsWaitForArms(c.shoulder, c.hip), c.wait) << c.shoulder << ", " << c.hip;
+}
+
 TEST(GetUpFromLieGiveUp, TheBackLeanComesFromTheAccelerometer) {
     struct Case {
         math::Vector3f acc;
