@@ -273,8 +273,6 @@ protected:
     /** The goalkeeper's reading of shots, and the side of its last dive (DIR_NULL once it stands again). */
     SavePrediction mSavePrediction;
     task::Direction mLastDiveSide = task::DIR_NULL;
-    /** When the goalkeeper's first hold since it last stood began; -1 when it has not held since. */
-    float mHoldStartTime = -1;
 
     /** shoot's kept aim: point, widest angle, and when it was kept (-1: nothing kept). */
     Vector2f mShotAimPoint;

@@ -93,13 +93,9 @@ boost::shared_ptr<action::Action> Player::keepGoal() {
     in.downSide = SaveDecision::downSide(state, mLastDiveSide, wm.mBodyAngles[1]);
     in.watchBusy = mKeepBalance.getSubTaskCount() > 0;
 
-    // Standing up again after a dive: the next hold takes the side of the next dive, and has its
-    // full time.
-    if (state == task::KeepBalance::PS_BALANCED && !in.headIsFall && in.cameraHeight > SaveDecision::kDiveMinHeight) {
+    // Standing up again after a dive: the next hold takes the side of the next dive.
+    if (state == task::KeepBalance::PS_BALANCED && !in.headIsFall && in.cameraHeight > SaveDecision::kDiveMinHeight)
         mLastDiveSide = task::DIR_NULL;
-        mHoldStartTime = -1;
-    }
-    in.holdTime = mHoldStartTime < 0 ? 0.0f : now() - mHoldStartTime;
 
     const SaveDecision decision = SaveDecision::decide(in);
     switch (decision.move) {
@@ -112,8 +108,6 @@ boost::shared_ptr<action::Action> Player::keepGoal() {
     case SaveDecision::PERFORM_QUEUE:
         return performed ? queued : mTask.perform();
     case SaveDecision::HOLD:
-        if (mHoldStartTime < 0)
-            mHoldStartTime = now();
         mTask.clear();
         mTask.append(boost::make_shared<task::KeepFall>(&mTask, decision.side));
         return performed ? boost::shared_ptr<action::Action>() : mTask.perform();

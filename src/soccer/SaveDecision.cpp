@@ -20,13 +20,12 @@ SaveDecision make(SaveDecision::Move move, task::Direction side = task::DIR_NULL
 }  // namespace
 
 SaveDecision SaveDecision::decide(const Inputs& in) {
-    const bool mayHold = in.holdTime < kMaxHoldTime;
     switch (in.state) {
     case KeepBalance::PS_LYING:
     case KeepBalance::PS_DIVING:
     case KeepBalance::PS_BALANCED:
-        if (mayHold && in.willCross && in.toGoal && !in.headIsFall && !in.watchBusy &&
-            in.cameraHeight < kLyingMaxHeight && in.divePoseReached)
+        if (in.willCross && in.toGoal && !in.headIsFall && !in.watchBusy && in.cameraHeight < kLyingMaxHeight &&
+            in.divePoseReached)
             return in.headIsKeepFall ? make(PERFORM_QUEUE) : make(HOLD, in.downSide);
         if (in.fallDirection == task::DIR_NULL)
             return make(KEEP_BALANCE);
@@ -41,7 +40,7 @@ SaveDecision SaveDecision::decide(const Inputs& in) {
     case KeepBalance::PS_DIVED:
     case KeepBalance::PS_LEFT_FALL:
     case KeepBalance::PS_RIGHT_FALL:
-        if (!in.toGoal || !mayHold || in.state == KeepBalance::PS_DIVED)
+        if (!in.toGoal || in.state == KeepBalance::PS_DIVED)
             return make(CLEAR_THEN_KEEP_BALANCE);
         if (in.watchBusy)
             return make(KEEP_BALANCE);

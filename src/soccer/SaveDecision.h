@@ -10,9 +10,8 @@ namespace soccer {
  * after a dive, go on with what the motion queue holds, or send nothing. A dive is made only for
  * a ball that passes out of reach, at 1 m/s or more, on its way over the goal line. The hold is
  * the side's lying pose: a keeper that lies on its front gets up instead (the hold's arms and
- * straight legs tipped one onto its head, hips up, and its front get-up failed from there), and
- * no hold lasts beyond kMaxHoldTime. A plain function of its inputs; the player carries the
- * choice out (Player::keepGoal), on the think thread.
+ * straight legs tipped one onto its head, hips up, and its front get-up failed from there). A plain
+ * function of its inputs; the player carries the choice out (Player::keepGoal), on the think thread.
  */
 class SaveDecision {
 public:
@@ -60,8 +59,6 @@ public:
          * the keeper down again, however often the ball turns back toward the goal.
          */
         bool watchBusy = false;
-        /** Seconds since the keeper's first hold began, counted from the last time it stood; 0 when it has not held since. */
-        float holdTime = 0;
     };
 
     /** The choice and, for DIVE and HOLD, its side. */
@@ -89,16 +86,6 @@ public:
      * 0.3 m/s, and some did not stand again within 8 s.
      */
     static constexpr float kDiveMinSpeed = 1.0f;
-    /**
-     * The longest a keeper holds its lying pose (s), from the start of its first hold since it last
-     * stood; then it gets up, and it holds no more until it has stood again. A dive answers a ball
-     * that crosses within 1.3 s and lands about 1.2 s after it began, so the ball has passed by
-     * then. Lying, the keeper misplaces itself and the ball (game run: 2.5 m off, the ball seen
-     * behind its own goal line while it rolled away upfield), the votes for a shot stay true, and
-     * the hold went on for 4.8 s; the side get-up then stood 11.5 s after the dive, against about
-     * 7 s without a hold.
-     */
-    static constexpr float kMaxHoldTime = 0.5f;
 };
 
 }  // namespace soccer

@@ -239,16 +239,6 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
     downFront.state = KeepBalance::PS_DIVED;
     D::Inputs downFrontHolding = downFront;
     downFrontHolding.headIsKeepFall = true;
-    D::Inputs heldLongEnough = downHolding;
-    heldLongEnough.holdTime = SaveDecision::kMaxHoldTime;
-    D::Inputs heldBefore = downRight;
-    heldBefore.holdTime = 3.0f;
-    D::Inputs holdingInTime = holding;
-    holdingInTime.holdTime = SaveDecision::kMaxHoldTime - 0.05f;
-    D::Inputs landedHeldLongEnough = holding;
-    landedHeldLongEnough.holdTime = SaveDecision::kMaxHoldTime;
-    D::Inputs landedHeldBefore = landed;
-    landedHeldBefore.holdTime = 3.0f;
 
     const struct {
         const char* what;
@@ -271,11 +261,6 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
         {"dived, danger over", downSafe, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
         {"on its front, ball still coming", downFront, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
         {"on its front, hold running", downFrontHolding, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
-        {"fallen right, held its time", heldLongEnough, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
-        {"fallen right, held before, not stood since", heldBefore, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
-        {"landed, hold within its time", holdingInTime, D::PERFORM_QUEUE, task::DIR_NULL},
-        {"landed, held its time", landedHeldLongEnough, D::KEEP_BALANCE, task::DIR_NULL},
-        {"landed, held before, not stood since", landedHeldBefore, D::KEEP_BALANCE, task::DIR_NULL},
         {"lying after a fall", in(KeepBalance::PS_LIED), D::KEEP_BALANCE, task::DIR_NULL},
         {"unknown state", in(9), D::KEEP_BALANCE, task::DIR_NULL},
     };

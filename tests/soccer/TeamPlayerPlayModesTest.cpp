@@ -18,7 +18,6 @@
 #include "core/worldmodel/WorldModel.h"
 #include "robot/humanoid/Nao.h"
 #include "soccer/GoalGuard.h"
-#include "soccer/SaveDecision.h"
 #include "soccer/TeamPlayer.h"
 #include "support/CurrentRobot.h"
 #include "support/MotionClock.h"
@@ -35,7 +34,6 @@ using math::Vector2f;
 using math::Vector3f;
 using serversetting::TPlayMode;
 using serversetting::TTeamIndex;
-using soccer::SaveDecision;
 
 /** The team player with its motion queue and save logic open to the test. */
 class TestTeamPlayer : public soccer::TeamPlayer {
@@ -508,56 +506,6 @@ TEST_F(TeamPlayerPlayModesTest, KeeperPerformsItsMotionQueueAtMostOncePerCycle) 
     EXPECT_EQ(task::KeepBalance::mCurrentState, task::KeepBalance::PS_RIGHT_FALL);
     ASSERT_TRUE(boost::dynamic_pointer_cast<const CountingKeepFall>(player.mTask.getFirstSubTask()));
     EXPECT_GT(performs, 0);
-}
-
-TEST_F(TeamPlayerPlayModesTest, KeeperHoldsItsLyingPoseOnlyForItsTimeOnceUntilItStoodAgain) {
-    // Lying, the keeper may see a ball on its way in for seconds that has long gone elsewhere:
-    // however long that lasts, it holds for kMaxHoldTime and then gets up; only standing again
-    // gives it a fresh hold.
-    TestTeamPlayer player;
-    become(kKeeper, serversetting::TI_LEFT);
-    player.mKeepBalance.reset();
-    const auto lieOnRightSide = [&] {
-        standAt(Vector2f(-8.5f, 0), 0);
-        wm().mMyVisionPos = Vector3f(-8.5f, 0, 0.15f);
-        wm().mBodyAngles = Vector3f(0, 80, 0);
-    };
-    // Seconds from the first cycle lying with the ball coming to the last one with a hold at the head.
-    const auto holdLasts = [&] {
-        const float start = mTime;
-        float lastHeld = -1;
-        for (int i = 0; i < 150; ++i) {
-            cycle(serversetting::PlayOn).mAccelerometer.mAccs[0] = Vector3f(-9.8f, 0, 0);
-            wm().mBallPos = Vector3f(-8.6f, 0.3f, 0.042f);
-            wm().mBallVel = Vector3f(-3, 0, 0);
-            player.keepGoal();
-            if (boost::dynamic_pointer_cast<const task::KeepFall>(player.mTask.getFirstSubTask()))
-                lastHeld = mTime - start;
-        }
-        return lastHeld;
-    };
-    lieOnRightSide();
-    const float first = holdLasts();
-    EXPECT_GT(first, SaveDecision::kMaxHoldTime - 0.1f);
-    EXPECT_LT(first, SaveDecision::kMaxHoldTime + 0.5f);
-
-    // Still down, the ball still coming: no second hold.
-    lieOnRightSide();
-    EXPECT_LT(holdLasts(), 0);
-
-    // Up again for a moment, then down again: a fresh hold.
-    player.mTask.clear();
-    player.mKeepBalance.reset();
-    standAt(Vector2f(-8.5f, 0), 0);
-    wm().mMyVisionPos = Vector3f(-8.5f, 0, 0.5f);
-    for (int i = 0; i < 10; ++i) {
-        cycle(serversetting::PlayOn);
-        wm().mBallPos = Vector3f(-4, 0, 0.042f);
-        wm().mBallVel = Vector3f();
-        player.keepGoal();
-    }
-    lieOnRightSide();
-    EXPECT_GT(holdLasts(), SaveDecision::kMaxHoldTime - 0.1f);
 }
 
 }  // namespace
