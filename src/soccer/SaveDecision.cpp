@@ -40,7 +40,7 @@ SaveDecision SaveDecision::decide(const Inputs& in) {
     case KeepBalance::PS_DIVED:
     case KeepBalance::PS_LEFT_FALL:
     case KeepBalance::PS_RIGHT_FALL:
-        if (!in.toGoal)
+        if (!in.toGoal || in.state == KeepBalance::PS_DIVED)
             return make(CLEAR_THEN_KEEP_BALANCE);
         if (in.watchBusy)
             return make(KEEP_BALANCE);

@@ -8,8 +8,10 @@ namespace soccer {
  * The goalkeeper's choice in one cycle of its save logic, from the balance watch's posture
  * state and the readings of the shot: keep balance, dive to a side, hold the pose it lies in
  * after a dive, go on with what the motion queue holds, or send nothing. A dive is made only for
- * a ball that passes out of reach, at 1 m/s or more, on its way over the goal line. A plain function of its
- * inputs; the player carries the choice out (Player::keepGoal), on the think thread.
+ * a ball that passes out of reach, at 1 m/s or more, on its way over the goal line. The hold is
+ * the side's lying pose: a keeper that lies on its front gets up instead (the hold's arms and
+ * straight legs tipped one onto its head, hips up, and its front get-up failed from there). A plain
+ * function of its inputs; the player carries the choice out (Player::keepGoal), on the think thread.
  */
 class SaveDecision {
 public:

@@ -19,6 +19,7 @@ int KeepBalance::mCurrentState = PS_BALANCED;
 int KeepBalance::mPossibleState = PS_BALANCED;
 int KeepBalance::mLastPossibleState = PS_BALANCED;
 float KeepBalance::mStateKeepingStartTime = 0;
+float KeepBalance::mConfirmedStartTime = 0;
 int KeepBalance::mFallTries = 0;
 
 namespace {
@@ -90,8 +91,10 @@ void KeepBalance::updateState() {
     if (candidate != mLastPossibleState)
         mStateKeepingStartTime = t;
     mLastPossibleState = candidate;
-    if (t - mStateKeepingStartTime > kConfirmTime)
+    if (t - mStateKeepingStartTime > kConfirmTime && candidate != mCurrentState) {
         mCurrentState = candidate;
+        mConfirmedStartTime = mStateKeepingStartTime;
+    }
 }
 
 Task::TaskPtr KeepBalance::getUpInstead() {
@@ -103,6 +106,7 @@ Task::TaskPtr KeepBalance::getUpInstead() {
 
 Task::TaskPtr KeepBalance::chooseTask() {
     const float held = now() - mStateKeepingStartTime;
+    const float lying = now() - mConfirmedStartTime;
     if (!isFallingState(mCurrentState))
         mFallTries = 0;
     if (mCurrentState == PS_BALANCED && isUpright(core::WorldModel::GetSingleton())) {
@@ -127,11 +131,11 @@ Task::TaskPtr KeepBalance::chooseTask() {
             fall = boost::make_shared<LeftFallToDive>(this);
         break;
     case PS_LIED:
-        if (held > kLiedReactTime)
+        if (lying > kLiedReactTime)
             return boost::make_shared<GetUpFromLie>(this);
         break;
     case PS_DIVED:
-        if (held > kFallReactTime)
+        if (lying > kFallReactTime)
             return boost::make_shared<GetUpFromDive>(this);
         break;
     default:
@@ -170,6 +174,7 @@ void KeepBalance::reset() {
     mCurrentState = PS_BALANCED;
     mLastPossibleState = PS_BALANCED;
     mStateKeepingStartTime = now();
+    mConfirmedStartTime = mStateKeepingStartTime;
     mFallTries = 0;
     GetUpFromLie::resetRetryCount();
     GetUpFromDive::resetRetryCount();

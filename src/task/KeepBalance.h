@@ -19,7 +19,11 @@ namespace task {
  *
  * A robot seen lying on its front or back stays so until the torso is upright again by both the
  * attitude estimate and the accelerometer: the lying tests alone flicker on a robot propped on
- * another or still stepping on the ground, and the walk must not run between two get-ups.
+ * another or still stepping on the ground, and the walk must not run between two get-ups. For the
+ * same reason the time a lying posture has lasted counts from its confirmation, not from the
+ * newest candidate: a robot rocking on its back jolted the accelerometer into a side fall's reading
+ * for one cycle in every six, each reset the candidate's time, no get-up was ever queued, and the
+ * walk ran on the ground for 7 s (game run).
  *
  * Whenever it finds the robot up and nothing running, it tells the get-ups that their rises did
  * not fail, so that only rises that leave the robot down count toward their variants.
@@ -100,6 +104,12 @@ public:
     static int mLastPossibleState;
     /** Game time at which the present candidate was first seen. */
     static float mStateKeepingStartTime;
+    /**
+     * Game time at which the confirmed posture was first seen as a candidate. Lying, the robot is
+     * given its get-up from this time on: a reading of one cycle that names another posture resets
+     * the candidate's time but not this one.
+     */
+    static float mConfirmedStartTime;
 
     /** Controlled falls queued in a row while the confirmed posture stays a falling one. */
     static int getFallTries() { return mFallTries; }

@@ -235,6 +235,10 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
     downHolding.headIsKeepFall = true;
     D::Inputs gettingUp = downRight;
     gettingUp.watchBusy = true;
+    D::Inputs downFront = downRight;
+    downFront.state = KeepBalance::PS_DIVED;
+    D::Inputs downFrontHolding = downFront;
+    downFrontHolding.headIsKeepFall = true;
 
     const struct {
         const char* what;
@@ -255,6 +259,8 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
         {"fallen right, hold running", downHolding, D::PERFORM_QUEUE, task::DIR_NULL},
         {"fallen right, getting up, ball coming again", gettingUp, D::KEEP_BALANCE, task::DIR_NULL},
         {"dived, danger over", downSafe, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
+        {"on its front, ball still coming", downFront, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
+        {"on its front, hold running", downFrontHolding, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
         {"lying after a fall", in(KeepBalance::PS_LIED), D::KEEP_BALANCE, task::DIR_NULL},
         {"unknown state", in(9), D::KEEP_BALANCE, task::DIR_NULL},
     };

@@ -491,19 +491,19 @@ TEST_F(TeamPlayerPlayModesTest, KeeperPerformsItsMotionQueueAtMostOncePerCycle) 
     become(kKeeper, serversetting::TI_LEFT);
     standAt(Vector2f(-8.5f, 0), 0);
     wm().mMyVisionPos = Vector3f(-8.5f, 0, 0.15f);
-    // Lying face down after a dive, a ball still on its way in: the hold goes on.
-    wm().mBodyAngles = Vector3f(-80, 0, 0);
+    // Lying on its right side after a dive, a ball still on its way in: the hold goes on.
+    wm().mBodyAngles = Vector3f(0, 80, 0);
     int performs = 0;
-    player.mTask.append(boost::make_shared<CountingKeepFall>(&player.mTask, task::DIR_LEFT, performs));
+    player.mTask.append(boost::make_shared<CountingKeepFall>(&player.mTask, task::DIR_RIGHT, performs));
     for (int i = 0; i < 20; ++i) {
-        cycle(serversetting::PlayOn);
+        cycle(serversetting::PlayOn).mAccelerometer.mAccs[0] = Vector3f(-9.8f, 0, 0);
         wm().mBallPos = Vector3f(-8.0f - 0.01f * static_cast<float>(i), 0.3f, 0.042f);
         wm().mBallVel = Vector3f(-3, 0, 0);
         const int before = performs;
         player.keepGoal();
         EXPECT_LE(performs - before, 1) << "cycle " << i;
     }
-    EXPECT_EQ(task::KeepBalance::mCurrentState, task::KeepBalance::PS_DIVED);
+    EXPECT_EQ(task::KeepBalance::mCurrentState, task::KeepBalance::PS_RIGHT_FALL);
     ASSERT_TRUE(boost::dynamic_pointer_cast<const CountingKeepFall>(player.mTask.getFirstSubTask()));
     EXPECT_GT(performs, 0);
 }

@@ -320,6 +320,32 @@ TEST_F(KeepBalanceTest, AGetUpThatMayNotBeEndedIsNeverReplacedUntilItIsDone) {
     EXPECT_NE(mWatch.getFirstSubTask(), rising);
 }
 
+TEST_F(KeepBalanceTest, ALyingRobotWhoseReadingsJoltIntoASideFallForACycleStillGetsItsNextGetUp) {
+    // On the back or the front, out of the start pose, rocking: every fifth cycle the
+    // accelerometer reads a side fall, alternately left and right, never long enough to confirm.
+    for (const bool onBack : {true, false}) {
+        mWatch.reset();
+        const Body down = onBack ? falltest::lied() : falltest::dived();
+        const char* start = onBack ? "houqi_lv_init" : "qianqi_lv_init";
+        for (int i = 0; i < 25; ++i)
+            watchCycle(down);
+        ASSERT_EQ(watchPlays(), start) << onBack;
+        const auto first = mWatch.getFirstSubTask();
+        bool fresh = false;
+        // The first start record is over well within 1.5 s.
+        for (int i = 0; i < 75 && !fresh; ++i) {
+            Body b = down;
+            if (i % 5 == 4)
+                b.acc = math::Vector3f(i % 10 == 4 ? 12.0f : -12.0f, b.acc.y(), b.acc.z());
+            watchCycle(b);
+            fresh = mWatch.getSubTaskCount() > 0 && mWatch.getFirstSubTask() != first;
+        }
+        EXPECT_TRUE(fresh) << onBack;
+        EXPECT_EQ(KeepBalance::mCurrentState, onBack ? KeepBalance::PS_LIED : KeepBalance::PS_DIVED);
+        EXPECT_EQ(watchPlays(), start) << onBack;
+    }
+}
+
 TEST_F(KeepBalanceTest, FailedStartsLeadToTheVariantAfterThreeInARowOnBothSides) {
     struct Case {
         Body body;
