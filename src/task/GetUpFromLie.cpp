@@ -1,6 +1,7 @@
 #include "task/GetUpFromLie.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <boost/pointer_cast.hpp>
 
@@ -31,9 +32,6 @@ GetUpFromLie::GetUpFromLie(Task* parent) : GetUp("houqi_lv_init", 1.0f, parent) 
         const float hold = player.calTaskTime(kHoldRecord);
         if (hold > 0)
             mHoldOffset = mDuration - hold;
-        const float fold = player.calTaskTime(kFoldRecord);
-        if (fold > 0 && hold > 0)
-            mFoldOffset = mDuration - fold;
         if (const robot::humanoid::Humanoid* model = core::currentHumanoid()) {
             const char* const shoulders[] = {"raj1", "laj1"};
             const char* const hips[] = {"rlj3", "llj3"};
@@ -45,6 +43,13 @@ GetUpFromLie::GetUpFromLie(Task* parent) : GetUp("houqi_lv_init", 1.0f, parent) 
             for (int i = 0; i < 8; ++i)
                 mLegIds[i] = model->getJointSensorId(legs[i]);
         }
+        // The fold is watched only when it can be: the chain has a fold and a hold, and the model
+        // names the shoulders and hips read.
+        const bool jointsKnown = *std::min_element(std::begin(mShoulderIds), std::end(mShoulderIds)) >= 0 &&
+                                 *std::min_element(std::begin(mHipPitchIds), std::end(mHipPitchIds)) >= 0;
+        const float fold = player.calTaskTime(kFoldRecord);
+        if (fold > 0 && hold > 0 && jointsKnown)
+            mFoldOffset = mDuration - fold;
     } else if (mLieRetryCount > kRetriesBeforeVariant) {
         setKeyframeTask("houqi_lv_init_2");
         mLieRetryCount = 0;
@@ -85,8 +90,7 @@ Task::ActionPtr GetUpFromLie::perform() {
     }
     const ActionPtr action = KeyframeTask::perform();
     const float sinceStart = now() - mStartTime;
-    if (mFoldOffset >= 0 && !mGaveUp && sinceStart >= mFoldOffset && sinceStart <= mHoldOffset + kGiveUpFrom &&
-        mShoulderIds[0] >= 0 && mShoulderIds[1] >= 0 && mHipPitchIds[0] >= 0 && mHipPitchIds[1] >= 0) {
+    if (mFoldOffset >= 0 && !mGaveUp && sinceStart >= mFoldOffset && sinceStart <= mHoldOffset + kGiveUpFrom) {
         const perception::JointPerception& joints = core::WorldModel::GetSingleton().newest().mJointPerception;
         const float shoulder = std::min(joints.jointAng(mShoulderIds[0]), joints.jointAng(mShoulderIds[1]));
         const float hip = std::max(joints.jointAng(mHipPitchIds[0]), joints.jointAng(mHipPitchIds[1]));

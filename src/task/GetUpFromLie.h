@@ -102,7 +102,10 @@ public:
 private:
     /** Seconds from the rising chain's start to its hold; negative when the chain has no hold. */
     float mHoldOffset = -1;
-    /** Seconds from the rising chain's start to its fold; negative when the chain has no fold. */
+    /**
+     * Seconds from the rising chain's start to its fold; negative when the chain has no fold or
+     * hold, or the model lacks a shoulder or hip pitch joint read by the fold's watch.
+     */
     float mFoldOffset = -1;
     /** Joint ids of the shoulder pitches, the hip pitches and the legs' first four joints; -1 unknown. */
     int mShoulderIds[2] = {-1, -1};

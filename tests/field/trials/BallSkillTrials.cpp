@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 
 #include "field/lib/FieldFrame.h"
 #include "field/lib/TrialRun.h"
@@ -146,8 +147,12 @@ void walkToBall(TrialRun& run) {
     result.add("time to the ball", *reached - start->gameTime);
 }
 
-void scoreEmptyGoal(TrialRun& run) {
-    const Scene scene{"shoot", Vec3(4, 0, 0), 0, Vec3(6, 0.5, 0.042), std::nullopt};
+/**
+ * Plays the shooting skill from scene for up to 40 s: a goal for us passes (its time reported), an
+ * own goal or no goal fails. from, when not empty, names where the ball started: noted with the
+ * run and in its failure.
+ */
+void playForGoal(TrialRun& run, const Scene& scene, const std::string& from) {
     const std::optional<GroundTruth> start = setUp(run, scene);
     if (!start)
         return;
@@ -161,17 +166,25 @@ void scoreEmptyGoal(TrialRun& run) {
     RunResult& result = run.result();
     result.add("falls", falls);
     result.add("own goals", ownGoal ? 1 : 0);
+    if (!from.empty())
+        result.note("ball from " + from);
     if (ownGoal) {
         result.fail("an own goal");
         return;
     }
     if (!scored) {
         const GroundTruth end = run.monitor().latest();
-        result.fail("no goal within 40 s (ball at " + number(end.ball.x()) + ", " + number(end.ball.y()) +
-                    ", play mode " + end.playModeName + ")");
+        const std::string ballAt = number(end.ball.x()) + ", " + number(end.ball.y());
+        result.fail(from.empty() ? "no goal within 40 s (ball at " + ballAt + ", play mode " + end.playModeName + ")"
+                                 : "no goal within 40 s from " + from + ": ball at " + ballAt + ", play mode " +
+                                       end.playModeName);
         return;
     }
     result.add("time to goal", *scored - start->gameTime);
+}
+
+void scoreEmptyGoal(TrialRun& run) {
+    playForGoal(run, Scene{"shoot", Vec3(4, 0, 0), 0, Vec3(6, 0.5, 0.042), std::nullopt}, "");
 }
 
 /**
@@ -193,33 +206,8 @@ const Vec3 kStillKeeper(8.45, 0.0, 0);
 
 void scoreGoalLine(TrialRun& run) {
     const GoalLineBall& place = kGoalLineBalls[run.index() % std::size(kGoalLineBalls)];
-    const Scene scene{"shoot", place.robot, 0, place.ball, kStillKeeper};
-    const std::optional<GroundTruth> start = setUp(run, scene);
-    if (!start)
-        return;
-    int falls = 0;
-    bool ownGoal = false;
-    const int leftBefore = start->scoreLeft, rightBefore = start->scoreRight;
-    const std::optional<double> scored = follow(run, start->gameTime, 40, falls, [&](const GroundTruth& t) {
-        ownGoal = ownGoal || t.scoreRight > rightBefore || t.playModeName == "Goal_Right";
-        return ownGoal || t.scoreLeft > leftBefore || t.playModeName == "Goal_Left";
-    });
-    RunResult& result = run.result();
-    result.add("falls", falls);
-    result.add("own goals", ownGoal ? 1 : 0);
-    result.note("ball from (" + number(place.ball.x()) + ", " + number(place.ball.y()) + ")");
-    if (ownGoal) {
-        result.fail("an own goal");
-        return;
-    }
-    if (!scored) {
-        const GroundTruth end = run.monitor().latest();
-        result.fail("no goal within 40 s from (" + number(place.ball.x()) + ", " + number(place.ball.y()) +
-                    "): ball at " + number(end.ball.x()) + ", " + number(end.ball.y()) + ", play mode " +
-                    end.playModeName);
-        return;
-    }
-    result.add("time to goal", *scored - start->gameTime);
+    playForGoal(run, Scene{"shoot", place.robot, 0, place.ball, kStillKeeper},
+                "(" + number(place.ball.x()) + ", " + number(place.ball.y()) + ")");
 }
 
 void dribblePast(TrialRun& run) {
