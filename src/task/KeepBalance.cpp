@@ -44,6 +44,22 @@ bool isUpAgain(const core::WorldModel& wm) {
     return isUpright(wm) && wm.newestAcceleration().z() > KeepBalance::kUprightAcceleration;
 }
 
+/**
+ * Whether the newest readings let the confirmed lying posture's get-up start: they do not say the
+ * other side (its test holding, this side's not), and an upright attitude comes with gravity read
+ * toward this side (a robot face down whose legs still step). A jolt while still falling (a robot
+ * running into it) can make a lying posture the candidate, kept until the robot is up again, and
+ * confirmed while the torso is still in the air, or landing on the other side.
+ */
+bool readsLyingAs(const core::WorldModel& wm, int state) {
+    const float forward = wm.newestAcceleration().y();
+    if (state == KeepBalance::PS_LIED)
+        return !(wm.isDived() && !wm.isLied()) && !(isUpright(wm) && forward < KeepBalance::kLyingGravity);
+    if (state == KeepBalance::PS_DIVED)
+        return !(wm.isLied() && !wm.isDived()) && !(isUpright(wm) && forward > -KeepBalance::kLyingGravity);
+    return false;
+}
+
 /** Whether the torso leans forward or backward by kFallingLean or more. */
 bool leansToFall(const core::WorldModel& wm) {
     return std::fabs(wm.mBodyAngles[0]) >= KeepBalance::kFallingLean;
@@ -131,11 +147,13 @@ Task::TaskPtr KeepBalance::chooseTask() {
             fall = boost::make_shared<LeftFallToDive>(this);
         break;
     case PS_LIED:
-        if (lying > kLiedReactTime)
+        // Not lying so (yet): still in the air, or landed on the other side, whose own posture is
+        // confirmed within a few cycles.
+        if (lying > kLiedReactTime && readsLyingAs(core::WorldModel::GetSingleton(), mCurrentState))
             return boost::make_shared<GetUpFromLie>(this);
         break;
     case PS_DIVED:
-        if (lying > kFallReactTime)
+        if (lying > kFallReactTime && readsLyingAs(core::WorldModel::GetSingleton(), mCurrentState))
             return boost::make_shared<GetUpFromDive>(this);
         break;
     default:

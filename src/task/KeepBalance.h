@@ -25,6 +25,13 @@ namespace task {
  * for one cycle in every six, each reset the candidate's time, no get-up was ever queued, and the
  * walk ran on the ground for 7 s (game run).
  *
+ * A lying posture's get-up is queued only in a cycle whose readings do not say otherwise: not the
+ * other side's lying test alone, and not an upright attitude without gravity read toward that side
+ * (kLyingGravity). A jolt while still falling (a robot running into
+ * it) made lying on the front the candidate, the rule above kept it through the fall, and the
+ * front get-up began in the air, the robot landed on its back and the get-up ran 4 s before it
+ * gave way (game run).
+ *
  * Whenever it finds the robot up and nothing running, it tells the get-ups that their rises did
  * not fail, so that only rises that leave the robot down count toward their variants.
  *
@@ -70,6 +77,12 @@ public:
      * again: half of g, a torso within 60 degrees of vertical.
      */
     static constexpr float kUprightAcceleration = 4.9f;
+    /**
+     * Gravity along the torso's forward (or backward) axis (m/s^2), a lean of about 18 degrees,
+     * that shows a robot whose attitude estimate reads upright lying on its front (or back). In the
+     * air it reads about 0 to 1.5.
+     */
+    static constexpr float kLyingGravity = 3.0f;
     /** Controlled falls in a row, for one falling posture, after which the watch turns to the get-up. */
     static constexpr int kMaxFallTries = 2;
 

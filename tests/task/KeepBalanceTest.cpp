@@ -277,6 +277,36 @@ TEST_F(KeepBalanceTest, EachPostureQueuesItsTaskOnceItHasBeenHeldLongEnough) {
     }
 }
 
+TEST_F(KeepBalanceTest, ALyingPostureConfirmedWhileStillFallingGetsTheGetUpOfWhereItLands) {
+    // Lying on one side confirmed, then 0.4 s in the air (upright attitude, no gravity read),
+    // then landed on the same or the other side: no get-up while in the air, then the get-up of
+    // where it lies.
+    Body inTheAir;
+    inTheAir.acc = math::Vector3f(0.3f, 0.5f, 0.4f);
+    const struct {
+        Body first;
+        Body landed;
+        const char* record;
+    } cases[] = {
+        {falltest::dived(), falltest::lied(), "houqi_lv_init"},
+        {falltest::lied(), falltest::dived(), "qianqi_lv_init"},
+        {falltest::dived(), falltest::dived(), "qianqi_lv_init"},
+    };
+    for (const auto& c : cases) {
+        mWatch.reset();
+        for (int i = 0; i < 10 && KeepBalance::mCurrentState == KeepBalance::PS_BALANCED; ++i)
+            ASSERT_FALSE(watchCycle(c.first)) << c.record;
+        ASSERT_NE(KeepBalance::mCurrentState, KeepBalance::PS_BALANCED) << c.record;
+        for (int i = 0; i < 20; ++i)
+            ASSERT_FALSE(watchCycle(inTheAir)) << c.record << " " << watchPlays();
+        bool queued = false;
+        for (int i = 0; i < 20 && !queued; ++i)
+            queued = watchCycle(c.landed) != nullptr;
+        ASSERT_TRUE(queued) << c.record;
+        EXPECT_EQ(watchPlays(), c.record);
+    }
+}
+
 TEST_F(KeepBalanceTest, FallingForwardInTheStanceQueuesTheFallToTheFront) {
     Body b = falltest::diving();
     b.hip = falltest::kInStance;

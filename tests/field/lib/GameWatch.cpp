@@ -43,16 +43,13 @@ void GameWatch::observe(const GroundTruth& truth) {
                      << truth.gameTime << " s";
                 mJumps.push_back(line.str());
             }
-            if (down && !tracked.down) {
+            if (down && !tracked.down && tracked.stood) {
                 ++record.falls;
+                tracked.stood = false;
                 tracked.downSince = truth.sequence;
                 tracked.awaitingRecovery = true;
-                if (tracked.followed >= 0) {
-                    // Up past kDownTilt and down again without standing in between.
-                    FallEvent& before = mFallEvents[static_cast<std::size_t>(tracked.followed)];
-                    before.open = false;
-                    before.downAgain = true;
-                }
+                if (tracked.followed >= 0)
+                    mFallEvents[static_cast<std::size_t>(tracked.followed)].open = false;
                 FallEvent event;
                 event.robot = name;
                 event.gameTime = truth.gameTime;
@@ -61,11 +58,19 @@ void GameWatch::observe(const GroundTruth& truth) {
                 tracked.followed = static_cast<int>(mFallEvents.size());
                 mFallEvents.push_back(event);
             } else {
+                if (down && !tracked.down) {
+                    // Up past kDownTilt and down again without standing in between: the same fall.
+                    ++record.downAgain;
+                    if (tracked.followed >= 0)
+                        ++mFallEvents[static_cast<std::size_t>(tracked.followed)].downAgain;
+                }
                 follow(tracked, robot, truth.sequence, down, jumped && !modeMayMove);
             }
         } else if (down) {
             tracked.downSince = truth.sequence;
         }
+        if (isStanding(robot))
+            tracked.stood = true;
         if (tracked.awaitingRecovery) {
             const double since = static_cast<double>(truth.sequence - tracked.downSince) * kSecondsPerMessage;
             if (isStanding(robot) && since <= kGetUpLimit) {
@@ -127,14 +132,13 @@ std::string GameWatch::FallEvent::describe() const {
     line << robot << " fell at " << gameTime << " s (" << playMode << ") on its " << lyingName(side) << ": ";
     if (standingAfter)
         line << "standing after " << *standingAfter << " s";
-    else if (downAgain)
-        line << "not standing before going down again";
     else if (open)
         line << "still down when the game ended";
     else
         line << "not standing within " << kFollowLimit << " s";
-    if (downAgain)
-        line << ", rose within " << kDownTilt << " degrees of vertical and went down again first";
+    if (downAgain > 0)
+        line << ", rose within " << kDownTilt << " degrees of vertical and went down again " << downAgain
+             << (downAgain == 1 ? " time" : " times") << " first";
     if (leastTilt < 180)
         line << ", least tilt while down " << leastTilt << " degrees";
     if (movedByReferee)

@@ -14,7 +14,9 @@ namespace field {
 /**
  * Watches a game on the monitor's ground truth, message by message, for what the rules and the
  * robots' feet say about it: every fall of every robot and whether it stood again within the
- * get-up limit, robots that go beyond the field's border, and robots that moved faster than any walk or
+ * get-up limit (a fall is a robot that stood going down; one that rises part way in a get-up, say
+ * to sitting, and goes down again before it stands is still in the same fall, and the times it did
+ * are told with the fall), robots that go beyond the field's border, and robots that moved faster than any walk or
  * fall while no beam was allowed. The server takes beams only in the modes that allow them, so
  * such a jump is never an agent's beam: it is the referee moving a robot (one that lay too long,
  * or one too near the ball at a free kick); they are listed apart. Time is the monitor's: one
@@ -39,7 +41,10 @@ public:
     static constexpr double kSecondsPerMessage = 0.04;
 
     struct PlayerRecord {
+        /** Falls from standing. */
         int falls = 0;
+        /** Times the torso came back within kDownTilt of vertical and went down again before standing. */
+        int downAgain = 0;
         /** Falls after which the robot stood again within kGetUpLimit. */
         int recovered = 0;
         /** Falls whose limit had not passed yet when the watch ended (neither counted nor failed). */
@@ -52,7 +57,7 @@ public:
 
     /**
      * One fall, for reading why a robot did not stand again in time: where and how it lay, and
-     * what happened until it stood (followed for kFollowLimit at most, or until its next fall).
+     * what happened until it stood (followed for kFollowLimit at most).
      */
     struct FallEvent {
         std::string robot;
@@ -62,8 +67,8 @@ public:
         Lying side = Lying::Up;
         /** Seconds from going down to standing; nothing when it did not stand while followed. */
         std::optional<double> standingAfter;
-        /** The torso came back within kDownTilt of vertical and went beyond it again before standing: a new fall. */
-        bool downAgain = false;
+        /** Times the torso came back within kDownTilt of vertical and went beyond it again before standing. */
+        int downAgain = 0;
         /** The least tilt (degrees) reached after kSettleTime while still down. */
         double leastTilt = 180;
         /** Moved by the referee while down. */
@@ -105,6 +110,8 @@ private:
         std::uint64_t sequence = 0;
         std::string playMode;
         bool down = false;
+        /** Stood since its last fall (or since it was first seen): going down now is a new fall. */
+        bool stood = false;
         std::uint64_t downSince = 0;
         bool awaitingRecovery = false;
         bool reportedBorder = false;

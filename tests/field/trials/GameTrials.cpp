@@ -2,7 +2,8 @@
 // - game-2v2: a full game (both halves) of two a side against a second team of the same agent under
 //   another name: no crash, every agent ends with "Simulation Finished!" and exit 0, nobody beyond
 //   the field's border; the score, falls per player per minute and the share of falls followed by
-//   standing within 8 s. The server takes beams only in the modes that allow them, so the monitor
+//   standing within 8 s (a fall is from standing: a get-up that sits up and goes down again is the
+//   same fall, and such rises are counted apart). The server takes beams only in the modes that allow them, so the monitor
 //   cannot show a beam out of turn: robots that jump outside those modes are counted as the
 //   referee's moves. That the agent sends beams only in those modes is checked on its commands, by
 //   the end-to-end game replay (tests/e2e/GameReplayEndToEndTest.cpp).
@@ -90,18 +91,20 @@ std::optional<GroundTruth> playGame(TrialRun& run, int halves, GameWatch& watch)
 /** Falls per minute per player, the recovery share, and every violation, into the result. */
 void reportWatch(TrialRun& run, GameWatch& watch) {
     watch.finish();
-    int falls = 0, recovered = 0, pending = 0;
+    int falls = 0, recovered = 0, pending = 0, downAgain = 0;
     for (const auto& [name, record] : watch.players()) {
         if (record.minutes() > 0)
             run.result().add("falls per minute", name, record.falls / record.minutes());
         falls += record.falls;
         recovered += record.recovered;
         pending += record.pending;
+        downAgain += record.downAgain;
     }
     if (falls - pending > 0)
         run.result().add("falls followed by standing within 8 s", static_cast<double>(recovered) / (falls - pending));
     run.result().note("falls " + std::to_string(falls) + ", standing again within 8 s " + std::to_string(recovered) +
                       ", still down at the end " + std::to_string(pending));
+    run.result().add("rises that went down again before standing", static_cast<double>(downAgain));
     for (const GameWatch::FallEvent& event : watch.fallEvents())
         run.result().note("fall: " + event.describe());
     for (const std::string& line : watch.violations())
@@ -135,6 +138,7 @@ std::vector<FigureDef> gameFigures() {
         FigureDef{"goals for the right team", "", Better::Higher, 0, {}},
         FigureDef{"falls per minute", "", Better::Lower, 2, {Bar{Bar::Of::Worst, 2.0, true}}},
         FigureDef{"falls followed by standing within 8 s", "", Better::Higher, 2, {Bar{Bar::Of::Worst, 0.9, true}}},
+        FigureDef{"rises that went down again before standing", "", Better::Lower, 0, {}},
         FigureDef{"robots moved by the referee", "", Better::Lower, 0, {}},
     };
 }

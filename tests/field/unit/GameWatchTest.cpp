@@ -104,25 +104,56 @@ TEST(GameWatchTest, DescribesEachFallByWhatFollowedIt) {
     GroundTruth half = message(s++, "PlayOn", 0, 0, false);
     half.robots[0].upZ = 0.7;  // 46 degrees: no longer down, not standing either
     watch.observe(half);
-    run(20, false);      // down again: a new fall
+    run(20, false);      // down again before standing: the same fall
     run(5, false, 2.0);  // the referee lays it 2 m away
     run(10, true);
     watch.finish();
     const std::vector<GameWatch::FallEvent>& events = watch.fallEvents();
-    ASSERT_EQ(events.size(), 3u);
-    const struct {
-        const char* expected;
-        bool standing;
-    } cases[] = {
-        {"Left-2 fell at 0.4 s (PlayOn) on its front: standing after 4.0 s", true},
-        {"not standing before going down again", false},
-        {"moved by the referee", true},
+    ASSERT_EQ(events.size(), 2u);
+    const char* const expected[] = {
+        "Left-2 fell at 0.4 s (PlayOn) on its front: standing after 4.0 s",
+        "went down again 1 time first",
     };
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_NE(events[i].describe().find(cases[i].expected), std::string::npos) << events[i].describe();
-        EXPECT_EQ(events[i].standingAfter.has_value(), cases[i].standing) << i;
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(events[i].describe().find(expected[i]), std::string::npos) << events[i].describe();
+        EXPECT_TRUE(events[i].standingAfter.has_value()) << i;
     }
-    EXPECT_EQ(watch.players().at("Left-2").falls, 3);
+    EXPECT_NE(events[1].describe().find("moved by the referee"), std::string::npos);
+    EXPECT_EQ(watch.players().at("Left-2").falls, 2);
+    EXPECT_EQ(watch.players().at("Left-2").downAgain, 1);
+}
+
+TEST(GameWatchTest, ARiseThatGoesDownAgainIsOneFallJudgedFromTheFirstGoingDown) {
+    // Down for 3 s, half up for 1 s, down for 3 s, half up, down, then standing 11.4 s after the
+    // first going down: one fall, not followed by standing within the limit.
+    GameWatch watch;
+    std::uint64_t s = 0;
+    auto run = [&](int messages, double upZ, double z) {
+        for (int i = 0; i < messages; ++i, ++s) {
+            GroundTruth t = message(s, "PlayOn", 0, 0, true);
+            t.robots[0].upZ = upZ;
+            t.robots[0].torso = field::Vec3(0, 0, z);
+            watch.observe(t);
+        }
+    };
+    run(10, 1.0, 0.35);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        run(75, 0.0, 0.1);
+        run(25, 0.95, 0.15);  // sitting upright, not standing
+    }
+    run(60, 0.0, 0.1);
+    run(10, 1.0, 0.35);
+    watch.finish();
+    const GameWatch::PlayerRecord& r = watch.players().at("Left-2");
+    EXPECT_EQ(r.falls, 1);
+    EXPECT_EQ(r.downAgain, 2);
+    EXPECT_EQ(r.recovered, 0);
+    EXPECT_EQ(r.pending, 0);
+    ASSERT_EQ(watch.fallEvents().size(), 1u);
+    EXPECT_NE(watch.fallEvents()[0].describe().find("standing after 10.4 s, rose within 60.0 degrees of vertical and "
+                                                    "went down again 2 times first"),
+              std::string::npos)
+        << watch.fallEvents()[0].describe();
 }
 
 }  // namespace
