@@ -17,6 +17,15 @@ namespace soccer {
  */
 class TeamPlayer : public Player, public Singleton<TeamPlayer> {
 public:
+    /**
+     * At the opponents' dead ball the player of ours nearest the ball stands this far from it (m)
+     * on the line to our goal. The referee moves an opponent of the kicking side that comes within
+     * 2 m of the ball to 2.2 m; standing at 1.8 m the player was moved, walked back and was moved
+     * again (33 such moves at dead balls in eight game runs). This keeps clear of 2.2 m with a margin for
+     * self-localisation.
+     */
+    static constexpr float kDeadBallGuard = 2.4f;
+
     /** Prints nothing and loads nothing; the keyframe player loads its files when the beam first asks it. */
     TeamPlayer();
     ~TeamPlayer() override;

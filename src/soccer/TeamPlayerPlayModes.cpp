@@ -39,9 +39,6 @@ constexpr float kBeamSettled = 0.25f;
 /** The camera stands at least this high (m) on a robot on its feet. */
 constexpr float kStandingCamera = 0.35f;
 
-/** A player at an opponents' dead ball stands this far from the ball on its way to our goal, m. */
-constexpr float kDeadBallGuard = 1.8f;
-
 }  // namespace
 
 Formation::PlayerType TeamPlayer::myType() const {

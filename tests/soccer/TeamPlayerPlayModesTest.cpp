@@ -269,7 +269,7 @@ TEST_F(TeamPlayerPlayModesTest, DeadBallsOfEachSideByRole) {
     const Vector2f ball(2, 5.9f);
     const Vector2f guard = soccer::GoalGuard::calGoalKeeperDefensePos(ball);
     Vector2f towardOwnGoal = Vector2f(-9, 0) - ball;
-    towardOwnGoal *= 1.8f / towardOwnGoal.length();
+    towardOwnGoal *= soccer::TeamPlayer::kDeadBallGuard / towardOwnGoal.length();
     const struct {
         const char* what;
         TPlayMode mode;
