@@ -19,12 +19,13 @@ class TeamPlayer : public Player, public Singleton<TeamPlayer> {
 public:
     /**
      * At the opponents' dead ball the player of ours nearest the ball stands this far from it (m)
-     * on the line to our goal. The referee moves an opponent of the kicking side that comes within
-     * 2 m of the ball to 2.2 m; standing at 1.8 m the player was moved, walked back and was moved
-     * again (33 such moves at dead balls in eight game runs). This keeps clear of 2.2 m with a margin for
-     * self-localisation.
+     * on the line to our goal. The referee moves a robot of the other side away when its body (a
+     * circle of 0.4 m) comes within 2 m of the ball, that is from 2.4 m on: standing at 1.8 m the
+     * player was moved, walked back and was moved again (33 such moves at dead balls in eight game
+     * runs), and at 2.4 m it was still moved once its estimate put it a few centimetres short. This
+     * keeps a margin for self-localisation and for where the walk stops.
      */
-    static constexpr float kDeadBallGuard = 2.4f;
+    static constexpr float kDeadBallGuard = 2.8f;
 
     /** Prints nothing and loads nothing; the keyframe player loads its files when the beam first asks it. */
     TeamPlayer();
