@@ -71,6 +71,9 @@ const Way kWays[] = {
      {"--play", "LFTL", "--play-at", kDownAt, "--stall", "houqi_lv_sumo:1"}, 20.0},
     {"back-fold-arm-late", "by the fall to the back, the right arm two cycles late into the rise's fold",
      {"--play", "LFTL", "--play-at", kDownAt, "--stall", "houqi_lv_sumo:2:raj1"}, 20.0},
+    {"front", "by the fall to the front", {"--play", "LFTLP", "--play-at", kDownAt}},
+    {"left", "by the dive to the left", {"--drop", "left", "--drop-at", kDownAt, "--hold", "0.5"}},
+    {"right", "by the dive to the right", {"--drop", "right", "--drop-at", kDownAt, "--hold", "0.5"}},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {
