@@ -30,8 +30,11 @@ GetUpFromLie::GetUpFromLie(Task* parent) : GetUp("houqi_lv_init", 1.0f, parent) 
         ++mRiseCount;
         const controller::FixedAngleTrace& player = controller::FixedAngleTrace::GetSingleton();
         const float hold = player.calTaskTime(kHoldRecord);
-        if (hold > 0)
+        if (hold > 0) {
             mHoldOffset = mDuration - hold;
+            mHoldTask = &player.mTasks.find(kHoldRecord)->second;
+            mChainDuration = mDuration;
+        }
         if (const robot::humanoid::Humanoid* model = core::currentHumanoid()) {
             const char* const shoulders[] = {"raj1", "laj1"};
             const char* const hips[] = {"rlj3", "llj3"};
@@ -67,6 +70,12 @@ float GetUpFromLie::backLean(const math::Vector3f& acc) {
     return math::atan2Deg(acc.y(), acc.z());
 }
 
+GetUpFromLie::HoldNext GetUpFromLie::holdNext(float held, int forwardCycles) {
+    if (forwardCycles >= kWideCycles)
+        return HoldNext::Wide;
+    return held < kHoldLongest ? HoldNext::Lean : HoldNext::GiveUp;
+}
+
 bool GetUpFromLie::legsWaitForArms(float shoulderPitch, float hipPitch) {
     if (shoulderPitch >= kArmsClear)
         return false;
@@ -83,11 +92,11 @@ Task::ActionPtr GetUpFromLie::perform() {
         if (isRiseFailing(sinceHold, mBackLeanCycles)) {
             // Sitting there leaning back, the robot would fall back anyway, but only after the
             // wide pose: lie flat now, and the balance watch starts the next rise from the back.
-            mGaveUp = true;
-            setKeyframeTask(kGiveUpRecord);
-            mStartTime = now();
+            giveUp();
         }
     }
+    if (mStartTime >= 0 && mHoldTask && !mGaveUp && !mHoldOver)
+        watchHold();
     const ActionPtr action = KeyframeTask::perform();
     const float sinceStart = now() - mStartTime;
     if (mFoldOffset >= 0 && !mGaveUp && sinceStart >= mFoldOffset && sinceStart <= mHoldOffset + kGiveUpFrom) {
@@ -103,6 +112,49 @@ Task::ActionPtr GetUpFromLie::perform() {
         }
     }
     return action;
+}
+
+void GetUpFromLie::giveUp() {
+    mGaveUp = true;
+    mHoldOver = true;
+    mHoldWaits = false;
+    setKeyframeTask(kGiveUpRecord);
+    mStartTime = now();
+}
+
+void GetUpFromLie::watchHold() {
+    controller::FixedAngleTrace& player = controller::FixedAngleTrace::GetSingleton();
+    const float held = now() - mStartTime - mHoldOffset;
+    if (held < 0)
+        return;
+    // The player moves on from a record in the first cycle at most 5 ms before its end, which may
+    // be a cycle before or after the end by this task's clock: look a cycle and a half ahead by both.
+    const float left = player.getTaskStartTime() + mHoldTask->mPoseDuration - now();
+    const bool holdEnds = held > mHoldTask->mPoseDuration - kCycleAhead ||
+                          (player.getCurrentTask() == mHoldTask && left < kCycleAhead);
+    const float lean = backLean(core::WorldModel::GetSingleton().newestAcceleration());
+    mForwardCycles = lean <= kWideLean ? mForwardCycles + 1 : 0;
+    if (!mHoldWaits && !holdEnds)
+        return;
+    switch (holdNext(held, mForwardCycles)) {
+        case HoldNext::Wide:
+            if (mHoldWaits && mHoldTask->mNextTask != controller::FixedAngleTrace::kChainEnd)
+                player.setCurrentTask(mHoldTask->mNextTask);
+            mHoldWaits = false;
+            mHoldOver = true;
+            break;
+        case HoldNext::Lean:
+            if (!mHoldWaits)
+                player.setCurrentTask(kLeanRecord);
+            mHoldWaits = true;
+            break;
+        case HoldNext::GiveUp:
+            giveUp();
+            return;
+    }
+    // The chain ends later by as long as the rise leant forward after the hold.
+    const float past = held - mHoldTask->mPoseDuration;
+    mDuration = mChainDuration + std::max(0.0f, past) + (mHoldWaits ? kCycleAhead : 0.0f);
 }
 
 bool GetUpFromLie::isTerminable() const {

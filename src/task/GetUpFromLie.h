@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/FixedAngleTrace.h"
 #include "lib/math/TVector.h"
 #include "task/GetUp.h"
 
@@ -26,6 +27,14 @@ namespace task {
  * back in the starting pose; it may be cut short once that pose is reached, and the balance watch
  * then starts the next rise at once.
  *
+ * A rise whose body comes out of the fold a little late sits leaning back 8-12 degrees at the end of
+ * the hold, turning forward too slowly; the wide pose then tips it back, and so does holding the
+ * sumo pose on. So the wide pose starts only once the torso has leant forward of kWideLean for
+ * kWideCycles cycles in a row (holdNext). When that has not happened by the end of the hold's
+ * record, the rise plays kLeanRecord instead, which turns the torso forward over the feet, until it
+ * has, then the wide pose; still leaning back kHoldLongest seconds after the hold began, it gives up
+ * as above.
+ *
  * While the legs fold ("houqi_lv_sumo") the arms swing forward past the thighs with a few
  * millimetres to spare. Arms that lag (the hands held on the ground behind a while longer, as in
  * games) meet the folding thigh or shank, and the server then freezes arm and leg for a second: the
@@ -48,6 +57,27 @@ public:
     /** Backward lean (degrees) that counts toward giving up, and the cycles in a row it must last. */
     static constexpr float kGiveUpLean = 15.0f;
     static constexpr int kGiveUpCycles = 3;
+
+    /**
+     * Backward lean (degrees; negative is forward) up to which the hold goes on into the wide pose,
+     * and the cycles in a row it must last (a single reading jumps when the feet settle).
+     */
+    static constexpr float kWideLean = -2.0f;
+    static constexpr int kWideCycles = 3;
+    /** Seconds from the hold's start after which a torso still leaning back gives up. */
+    static constexpr float kHoldLongest = 1.5f;
+    /** The chain played after the hold while the torso leans back; it lasts past kHoldLongest. */
+    static constexpr const char* kLeanRecord = "houqi_lv_sumo_lean";
+
+    /** What a rise at the end of its hold does next: lean forward on, the wide pose, or give up. */
+    enum class HoldNext { Lean, Wide, GiveUp };
+
+    /**
+     * At the end of the hold's record or after it (held seconds since the hold began), the torso
+     * having leant no more than kWideLean back for forwardCycles cycles in a row up to now: the
+     * wide pose once that is kWideCycles, else leaning forward until kHoldLongest and giving up then.
+     */
+    static HoldNext holdNext(float held, int forwardCycles);
 
     /** The record of the rising chain in which the legs fold and the arms pass the thighs. */
     static constexpr const char* kFoldRecord = "houqi_lv_sumo";
@@ -100,6 +130,14 @@ public:
     static void resetRiseCount() { mRiseCount = 0; }
 
 private:
+    /** How far ahead of a record's end the hold's watch decides: a cycle and a half. */
+    static constexpr float kCycleAhead = 0.03f;
+
+    /** Lays the robot down from here (kGiveUpRecord). */
+    void giveUp();
+    /** Counts the cycles leaning forward and, once the hold's record is about to end, does as holdNext says. */
+    void watchHold();
+
     /** Seconds from the rising chain's start to its hold; negative when the chain has no hold. */
     float mHoldOffset = -1;
     /**
@@ -111,7 +149,17 @@ private:
     int mShoulderIds[2] = {-1, -1};
     int mHipPitchIds[2] = {-1, -1};
     int mLegIds[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    /** The hold's record in the keyframe player; null when the chain has no hold. */
+    const controller::FixedAngleTrace::Task* mHoldTask = nullptr;
+    /** The chain's time as the records give it, without a hold made longer. */
+    float mChainDuration = 0;
+    /** The hold's record has ended and kLeanRecord plays until the torso leans forward. */
+    bool mHoldWaits = false;
+    /** The wide pose has begun (or the rise gave up): the hold is no longer watched. */
+    bool mHoldOver = false;
     int mBackLeanCycles = 0;
+    /** Cycles in a row in the hold with the torso leaning no more than kWideLean back. */
+    int mForwardCycles = 0;
     bool mGaveUp = false;
 
     static float mLieRetryCount;

@@ -43,6 +43,7 @@ inline const char* const kStubTasks =
     "houqi_lv_init_2\np 0.2 0 0 houqi_lv_init 0\n\n"
     "houqi_lv_start\np 0.1 0 0 houqi_lv_sumo_hold 0\n\n"
     "houqi_lv_sumo_hold\np 0.5 0 0 null 0\n\n"
+    "houqi_lv_sumo_lean\np 2 0 0 null 0\n\n"
     "houqi_lv_give_up\np 0.1 0 0 houqi_lv_init 0\n\n"
     "qianqi_lv_init\nqianqi_lv_init 0.34 0 0 null 0\n\n"
     "qianqi_lv_start_init\np 0.5 0 0 null 0\n\n"

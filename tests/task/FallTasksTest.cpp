@@ -191,6 +191,22 @@ TEST(GetUpFromLieFold, TheLegsWaitOnlyForArmsBehindAGoodRisesFold) {
         EXPECT_EQ(task::GetUpFromLie::legsWaitForArms(c.shoulder, c.hip), c.wait) << c.shoulder << ", " << c.hip;
 }
 
+TEST(GetUpFromLieHold, TheWidePoseWaitsForThreeCyclesLeaningForwardUntilTheRiseGivesUp) {
+    using Next = task::GetUpFromLie::HoldNext;
+    struct Case {
+        float held;
+        int forwardCycles;
+        Next next;
+    } cases[] = {
+        {0.48f, 3, Next::Wide}, {0.48f, 20, Next::Wide}, {0.48f, 2, Next::Lean}, {0.48f, 0, Next::Lean},
+        {1.49f, 0, Next::Lean}, {1.49f, 3, Next::Wide},  {1.5f, 2, Next::GiveUp}, {1.5f, 3, Next::Wide},
+        {3.0f, 0, Next::GiveUp},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(task::GetUpFromLie::holdNext(c.held, c.forwardCycles), c.next)
+            << c.held << " s, " << c.forwardCycles << " cycles";
+}
+
 TEST(GetUpFromLieGiveUp, TheBackLeanComesFromTheAccelerometer) {
     struct Case {
         math::Vector3f acc;
@@ -208,19 +224,22 @@ TEST(GetUpFromLieGiveUp, TheBackLeanComesFromTheAccelerometer) {
 
 TEST_F(FallTasksTest, ABackRiseStillLeaningBackInItsHoldLiesDownAndMayBeEnded) {
     // Stub chain: 0.1 s, then the hold; the lean is watched from 0.2 s into the hold, i.e. from
-    // the 15th cycle after the rise began, until the chain ends at the 30th.
+    // the 15th cycle after the rise began, until 0.8 s into it. Before leanFrom the torso leans a
+    // little forward, so that a rise that does not give up ends with the chain at the 30th cycle.
     struct Case {
         const char* name;
         float leanFrom;
         float lean;
         bool givesUp;
+        int giveUpCycle;  // cycles performed when it gave up, or one more where game time rounds so
     } cases[] = {
-        {"upright", 0, 0, false},
-        {"leaning forward", 0, -30, false},
-        {"leaning back just under the limit", 0, 14, false},
-        {"leaning back from the start", 0, 30, true},
-        {"leaning back from the window's start", 0.3f, 30, true},
-        {"leaning back too late to last three cycles", 0.56f, 30, false},
+        {"upright", 0, 0, false, 0},
+        {"leaning forward", 0, -30, false, 0},
+        {"leaning back just under the limit", 0, 14, false, 0},
+        {"leaning back from the start", 0, 30, true, 16},
+        {"leaning back from the window's start", 0.3f, 30, true, 18},
+        // Leaning back at the hold's end, the rise leans forward on instead of ending.
+        {"leaning back from two cycles before the hold's end", 0.56f, 30, true, 30},
     };
     for (const Case& c : cases) {
         task::GetUpFromLie::resetRiseCount();
@@ -233,18 +252,17 @@ TEST_F(FallTasksTest, ABackRiseStillLeaningBackInItsHoldLiesDownAndMayBeEnded) {
         for (; cycle < 40 && !rise.isDone() && !rise.hasGivenUp(); ++cycle) {
             rise.perform();
             Body b = lying;
-            const float lean = (cycle + 1) * falltest::kCycle >= c.leanFrom ? c.lean : 0;
+            const float lean = (cycle + 1) * falltest::kCycle >= c.leanFrom ? c.lean : -5;
             b.acc = math::Vector3f(0, 9.81f * std::sin(lean * 3.14159265f / 180), 9.81f * std::cos(lean * 3.14159265f / 180));
             step(b);
         }
         EXPECT_EQ(rise.hasGivenUp(), c.givesUp) << c.name;
         if (!c.givesUp)
             continue;
-        // The give-up happens in the window, 0.3 s after the rise began (the 15th perform after
-        // the first), once three cycles leant back; a cycle later where game time rounds so.
-        const int first = c.leanFrom > 0 ? 18 : 16;
-        EXPECT_GE(cycle, first) << c.name;
-        EXPECT_LE(cycle, first + 1) << c.name;
+        // The give-up happens in the window, from 0.3 s after the rise began (the 15th perform
+        // after the first), once three cycles leant back.
+        EXPECT_GE(cycle, c.giveUpCycle) << c.name;
+        EXPECT_LE(cycle, c.giveUpCycle + 1) << c.name;
         // It lies down (0.1 s, then the starting record's 0.3 s) and may be cut short only in
         // the starting pose.
         rise.perform();
@@ -260,6 +278,52 @@ TEST_F(FallTasksTest, ABackRiseStillLeaningBackInItsHoldLiesDownAndMayBeEnded) {
         step(lying);
         rise.perform();
         EXPECT_TRUE(rise.isTerminable()) << c.name;
+    }
+}
+
+TEST_F(FallTasksTest, ABackRiseLeaningBackAtTheEndOfItsHoldLeansForwardBeforeGoingOn) {
+    // Stub chain: 0.1 s, then the 0.5 s hold, which ends 30 cycles after the rise began; the
+    // rise gives up 1.5 s into the hold (81 cycles after it began, where game time rounds so)
+    // unless the torso has leant forward of -2 degrees for three cycles by then.
+    struct Case {
+        const char* name;
+        float lean;
+        float forwardFrom;  // seconds after the rise began from which it leans 5 degrees forward
+        bool leansForward;  // plays the lean record after the hold
+        bool givesUp;
+        int endCycle;
+    } cases[] = {
+        {"forward through the hold", -10, 99, false, false, 30},
+        {"just forward enough", -2.5f, 99, false, false, 30},
+        {"forward only in the hold's last two cycles", 5, 0.57f, true, false, 32},
+        {"back, then forward 0.2 s after the hold", 5, 0.8f, true, false, 43},
+        {"upright until it gives up", 0, 99, true, true, 82},
+        {"back, under the lean that gives up early, until it gives up", 14, 99, true, true, 82},
+    };
+    for (const Case& c : cases) {
+        task::GetUpFromLie::resetRiseCount();
+        Body lying;
+        lying.hip = falltest::kInLieStart;
+        step(lying);
+        task::GetUpFromLie rise(nullptr);
+        ASSERT_EQ(rise.getKeyframeTask(), "houqi_lv_start") << c.name;
+        bool leant = false;
+        int cycle = 0;
+        for (; cycle < 100 && !rise.isDone() && !rise.hasGivenUp(); ++cycle) {
+            rise.perform();
+            leant = leant || keyframes().mCurrentTaskName == task::GetUpFromLie::kLeanRecord;
+            Body b = lying;
+            const float lean = (cycle + 1) * falltest::kCycle >= c.forwardFrom ? -5 : c.lean;
+            b.acc = math::Vector3f(0, 9.81f * std::sin(lean * 3.14159265f / 180), 9.81f * std::cos(lean * 3.14159265f / 180));
+            step(b);
+        }
+        EXPECT_EQ(leant, c.leansForward) << c.name;
+        EXPECT_EQ(rise.hasGivenUp(), c.givesUp) << c.name;
+        EXPECT_NEAR(cycle, c.endCycle, 1) << c.name;
+        if (c.givesUp) {
+            rise.perform();
+            EXPECT_EQ(keyframes().getLastRequest(), "houqi_lv_give_up") << c.name;
+        }
     }
 }
 

@@ -333,9 +333,11 @@ TEST_F(KeepBalanceTest, AGetUpThatMayNotBeEndedIsNeverReplacedUntilItIsDone) {
         EXPECT_EQ(mWatch.getFirstSubTask(), first) << i;
         EXPECT_EQ(mWatch.getSubTaskCount(), 1u);
     }
-    // Pose reached: the next get-up rises, and is kept even though its pose stays reached.
+    // Pose reached: the next get-up rises, and is kept even though its pose stays reached. The
+    // torso leans a little forward, as in a rise's hold that goes on into the wide pose.
     Body inPose = falltest::lied();
     inPose.hip = falltest::kInLieStart;
+    inPose.acc = math::Vector3f(0, -0.86f, 9.77f);
     watchCycle(inPose);
     EXPECT_EQ(watchPlays(), "houqi_lv_start");
     EXPECT_EQ(task::GetUpFromLie::getRetryCount(), 0);
@@ -419,9 +421,11 @@ TEST_F(KeepBalanceTest, RisesThatLeaveTheRobotDownCountUntilItIsSeenStanding) {
     };
     for (const Case& c : cases) {
         mWatch.reset();
-        // Lying in the starting pose, rise after rise ends with the robot still down.
+        // Lying in the starting pose, rise after rise ends with the robot still down (the torso
+        // leaning a little forward, so that a back rise's hold goes on to the chain's end).
         Body inPose = c.body;
         inPose.hip = c.hip;
+        inPose.acc = math::Vector3f(0, -0.86f, 9.77f);
         std::vector<std::string> played;
         task::Task::ConstTaskPtr last;
         for (int i = 0; i < 400 && played.size() < 5; ++i) {
@@ -435,9 +439,12 @@ TEST_F(KeepBalanceTest, RisesThatLeaveTheRobotDownCountUntilItIsSeenStanding) {
         const std::vector<std::string> expected = {c.rise, c.rise, c.rise, c.variant, c.rise};
         EXPECT_EQ(played, expected);
         ASSERT_EQ(c.rises(), 1);
-        // Up again with nothing running: that rise did not fail.
+        // Up again with nothing running: that rise did not fail. (Up, leaning a little forward,
+        // the running rise's hold goes on to its chain's end.)
+        Body up = falltest::balanced();
+        up.acc = inPose.acc;
         for (int i = 0; i < 60; ++i)
-            watchCycle(falltest::balanced());
+            watchCycle(up);
         EXPECT_EQ(c.rises(), 0);
     }
 }

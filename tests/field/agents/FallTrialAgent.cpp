@@ -22,6 +22,10 @@
 // "[fall-trial] TIME trip I game GAMETIME". With "--trip-toward back" the hips and ankles bend the
 // other way instead and the robot falls backward, as when it walks into another robot or the ball
 // under its heel. The walk then goes on as the player's would, the balance watch first.
+// With "--stall RECORD:CYCLES[:JOINTS]" the joints (perceptor names, comma-separated; all joints
+// when none are named) stand still for the first CYCLES cycles of every play of the keyframe record
+// RECORD, and then go on as the record asks: a motion that starts a cycle or two late, as when a
+// hand catches on the ground; "[fall-trial] TIME stall RECORD" is printed when it happens.
 // All other options are the agent's own (see --help).
 
 #include <algorithm>
@@ -78,6 +82,10 @@ struct TrialOptions {
     float tripAfter = -1;
     /** The stumble's joint speed: positive bends forward, negative backward. */
     float tripSpeed = 5.0f;
+    /** The record whose first cycles stall, how many, and the joints' perceptor names (empty: all). */
+    std::string stallRecord;
+    int stallCycles = 0;
+    std::string stallJoints;
 };
 
 class FallTrialPlayer : public soccer::TeamPlayer {
@@ -141,10 +149,54 @@ private:
     /** Stands in "squat" unless the balance watch acts. */
     boost::shared_ptr<action::Action> standWatched() {
         const boost::shared_ptr<action::Action> balance = mKeepBalance.perform();
-        if (balance)
+        if (balance) {
+            stall(*balance);
             return balance;
+        }
         return holdSquat();
     }
+
+    /** The joint action inside act, or null. */
+    static action::JointAction* jointsOf(action::Action& act) {
+        auto* joints = dynamic_cast<action::JointAction*>(&act);
+        if (const auto* actions = dynamic_cast<const action::Actions*>(&act))
+            for (const auto& part : actions->getActions())
+                if (!joints)
+                    joints = dynamic_cast<action::JointAction*>(part.get());
+        return joints;
+    }
+
+    /** Holds the --stall joints still in the first cycles of the --stall record. */
+    void stall(action::Action& act) {
+        if (mOptions.stallCycles <= 0)
+            return;
+        const controller::FixedAngleTrace& keyframes = controller::FixedAngleTrace::GetSingleton();
+        if (keyframes.mCurrentTaskName != mOptions.stallRecord) {
+            mStalledCycles = -1;
+            return;
+        }
+        if (mStalledCycles < 0) {
+            mStalledCycles = 0;
+            std::cout << "[fall-trial] " << core::WorldModel::GetSingleton().newest().mTime.mNow << " stall "
+                      << mOptions.stallRecord << std::endl;
+        }
+        if (mStalledCycles >= mOptions.stallCycles)
+            return;
+        ++mStalledCycles;
+        action::JointAction* joints = jointsOf(act);
+        if (!joints)
+            return;
+        if (mStallJoints.empty()) {
+            for (auto& speed : joints->mJointSpeeds)
+                speed.second = 0;
+        } else {
+            for (const unsigned int id : mStallJoints)
+                joints->mJointSpeeds[id] = 0;
+        }
+    }
+
+    /** Cycles of the --stall record stalled so far; -1 while it does not play. */
+    int mStalledCycles = -1;
 
     /** Before the game is on, and for --pause seconds before each walk, it stands; otherwise it walks. */
     boost::shared_ptr<action::Action> walkOrStand(float now) {
@@ -249,6 +301,8 @@ private:
     }
 
     const TrialOptions mOptions;
+    /** The --stall joints' ids; empty: all. */
+    const std::vector<unsigned int> mStallJoints = jointIds(mOptions.stallJoints.c_str());
     /** Every cycle's posture and keyframe on standard output, for tuning by hand. */
     const bool mVerbose = std::getenv("QOR_FALL_TRIAL_VERBOSE") != nullptr;
     /** Printed with the verbose lines: the joints named in QOR_FALL_TRIAL_JOINTS, by default the right
@@ -314,6 +368,28 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
             options.walk.push_back(goal);
             args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                        args.begin() + static_cast<std::ptrdiff_t>(i) + 4);
+            continue;
+        }
+        if (name == "--stall") {
+            const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+            const std::size_t colon = value.find(':');
+            const std::size_t second = colon == std::string::npos ? colon : value.find(':', colon + 1);
+            const std::string cycles =
+                colon == std::string::npos ? "" : value.substr(colon + 1, second == std::string::npos ? second : second - colon - 1);
+            char* end = nullptr;
+            const long count = cycles.empty() ? 0 : std::strtol(cycles.c_str(), &end, 10);
+            if (colon == 0 || count <= 0 || *end != '\0') {
+                std::cerr << "[ERROR] --stall takes RECORD:CYCLES[:JOINTS]" << std::endl;
+                return false;
+            }
+            options.stallRecord = value.substr(0, colon);
+            options.stallCycles = static_cast<int>(count);
+            if (second != std::string::npos) {
+                options.stallJoints = value.substr(second + 1);
+                std::replace(options.stallJoints.begin(), options.stallJoints.end(), ',', ' ');
+            }
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
             continue;
         }
         if (name == "--trip-toward") {

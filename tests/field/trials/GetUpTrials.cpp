@@ -3,7 +3,9 @@
 // "LFTLP", or the goalkeeper's dive to a side), and the balance watch must get it up again: standing
 // (torso within 30 degrees of vertical, at least 0.3 m up, for a whole second) within 10 s of landing,
 // in at least 9 of 10 runs. The figure is the time from landing to the start of that second. The game
-// is on (PlayOn) from before the fall, as in a match.
+// is on (PlayOn) from before the fall, as in a match. get-up-back-fold-late and -fold-arm-late play
+// the back rise with joints held still for the first cycles of its fold (the trial agent's --stall)
+// and allow 20 s, time for a rise or two more after one that gives up.
 #include <string>
 #include <vector>
 
@@ -21,18 +23,22 @@ struct Way {
     const char* name;
     const char* how;
     std::vector<std::string> options;
+    /** Seconds after landing within which it must stand. */
+    double limit = kGetUpLimit;
 };
 
 TrialSpec makeSpec(const Way& way) {
     TrialSpec spec;
     spec.name = std::string("get-up-") + way.name;
-    spec.summary = std::string("brought down ") + way.how + ", the robot stands again within 10 s";
+    const double limit = way.limit;
+    const std::string within = std::to_string(static_cast<int>(limit)) + " s";
+    spec.summary = std::string("brought down ") + way.how + ", the robot stands again within " + within;
     spec.runs = 10;
     spec.needsOwnServer = true;
     spec.requiredPassRatio = 0.9;
-    spec.figures = {FigureDef{"get-up time", "s", Better::Lower, 2, {Bar{Bar::Of::Worst, kGetUpLimit, true}}}};
+    spec.figures = {FigureDef{"get-up time", "s", Better::Lower, 2, {Bar{Bar::Of::Worst, limit, true}}}};
     const std::vector<std::string> options = way.options;
-    spec.body = [options](TrialRun& run) {
+    spec.body = [options, limit, within](TrialRun& run) {
         FallTrialPlayer player(run, QOR_FALL_TRIAL_BINARY, options);
         if (!player.waitStanding(20.0))
             return;
@@ -46,9 +52,9 @@ TrialSpec makeSpec(const Way& way) {
         const std::optional<RobotTruth> landed = player.robot();
         if (landed)
             run.result().note(std::string("landed ") + lyingName(lyingOn(*landed)));
-        const std::optional<double> upAfter = player.waitStandingAgain(kGetUpLimit);
+        const std::optional<double> upAfter = player.waitStandingAgain(limit);
         if (!upAfter) {
-            run.result().fail("not standing again within 10 s of landing");
+            run.result().fail("not standing again within " + within + " of landing");
             return;
         }
         run.result().add("get-up time", *upAfter + 0.5);
@@ -58,6 +64,13 @@ TrialSpec makeSpec(const Way& way) {
 
 const Way kWays[] = {
     {"back", "by the fall to the back", {"--play", "LFTL", "--play-at", kDownAt}},
+    // The back rise with its fold a cycle late, as the body's timing sometimes is in games: the
+    // robot then sits leaning back 8-12 degrees at the end of the hold. With the right arm two cycles
+    // late instead, the legs wait for it and the torso falls back early in the hold.
+    {"back-fold-late", "by the fall to the back, the rise's fold a cycle late",
+     {"--play", "LFTL", "--play-at", kDownAt, "--stall", "houqi_lv_sumo:1"}, 20.0},
+    {"back-fold-arm-late", "by the fall to the back, the right arm two cycles late into the rise's fold",
+     {"--play", "LFTL", "--play-at", kDownAt, "--stall", "houqi_lv_sumo:2:raj1"}, 20.0},
     {"front", "by the fall to the front", {"--play", "LFTLP", "--play-at", kDownAt}},
     {"left", "by the dive to the left", {"--drop", "left", "--drop-at", kDownAt, "--hold", "0.5"}},
     {"right", "by the dive to the right", {"--drop", "right", "--drop-at", kDownAt, "--hold", "0.5"}},
