@@ -15,15 +15,18 @@ namespace task {
 
 float GetUpFromLie::mLieRetryCount = 0;
 int GetUpFromLie::mRiseCount = 0;
+bool GetUpFromLie::mGaveUpBefore = false;
 
 GetUpFromLie::GetUpFromLie(Task* parent) : GetUp("houqi_lv_init", 1.0f, parent) {
     const bool atStart =
         controller::FixedAngleTrace::GetSingleton().isPoseReached(mStartRecord, mStartTolerance);
-    if (atStart && mRiseCount > kRetriesBeforeVariant) {
-        // The same rise has failed from here time and again: come to the start another way.
+    if (atStart && (mRiseCount > kRetriesBeforeVariant || mGaveUpBefore)) {
+        // The same rise has failed from here time and again, or the last one gave up (and lay
+        // down where the next would fail the same way): come to the start another way.
         setKeyframeTask("houqi_lv_init_2");
         mLieRetryCount = 0;
         mRiseCount = 0;
+        mGaveUpBefore = false;
     } else if (atStart) {
         setKeyframeTask("houqi_lv_start");
         mLieRetryCount = 0;
@@ -116,6 +119,7 @@ Task::ActionPtr GetUpFromLie::perform() {
 
 void GetUpFromLie::giveUp() {
     mGaveUp = true;
+    mGaveUpBefore = true;
     mHoldOver = true;
     mHoldWaits = false;
     setKeyframeTask(kGiveUpRecord);

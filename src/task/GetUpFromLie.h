@@ -16,8 +16,11 @@ namespace task {
  * ends with the robot still on its back may leave it in the starting pose, and the start count
  * alone would then start the same failing rise for ever. After three rises without standing in
  * between, the next get-up plays the variant, which comes to the starting pose another way, and
- * that count too starts again. Both counts are process-wide; the balance watch's reset clears
- * them.
+ * that count too starts again. So does the get-up after a rise that gave up (below): laid down
+ * where it sat, the robot lies as it did before, and the server plays the same rise the same way
+ * (a robot in a game gave up three times in a row, and rose after the variant; rises after a
+ * give-up reached the wide pose in 8 of 15 game rises, after the variant in 2 of 2). The counts
+ * are process-wide; the balance watch's reset clears them.
  *
  * A rise whose leg swing did not bring the torso forward over the feet sits leaning back through
  * the sumo hold and the wide pose and then falls back, about 2 s after the swing. The rise watches
@@ -127,7 +130,10 @@ public:
     /** Rises begun since the robot last stood (or the last variant). */
     static int getRiseCount() { return mRiseCount; }
     /** The balance watch saw the robot stand: earlier rises did not fail. */
-    static void resetRiseCount() { mRiseCount = 0; }
+    static void resetRiseCount() {
+        mRiseCount = 0;
+        mGaveUpBefore = false;
+    }
 
 private:
     /** How far ahead of a record's end the hold's watch decides: a cycle and a half. */
@@ -164,6 +170,8 @@ private:
 
     static float mLieRetryCount;
     static int mRiseCount;
+    /** The last rise gave up and the robot has not stood since. */
+    static bool mGaveUpBefore;
 };
 
 }  // namespace task

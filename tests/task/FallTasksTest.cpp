@@ -278,6 +278,10 @@ TEST_F(FallTasksTest, ABackRiseStillLeaningBackInItsHoldLiesDownAndMayBeEnded) {
         step(lying);
         rise.perform();
         EXPECT_TRUE(rise.isTerminable()) << c.name;
+        // Laid down where it sat, the next rise comes to the start by the variant, and the one
+        // after that rises.
+        EXPECT_EQ(task::GetUpFromLie(nullptr).getKeyframeTask(), "houqi_lv_init_2") << c.name;
+        EXPECT_EQ(task::GetUpFromLie(nullptr).getKeyframeTask(), "houqi_lv_start") << c.name;
     }
 }
 
