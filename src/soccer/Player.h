@@ -65,6 +65,14 @@ public:
      */
     static constexpr float kKickStanceReach = 0.035f;
     static constexpr float kKickStanceTurn = 5.0f;
+    /**
+     * A player that has stood within kStanceNear (m) of its kick's stance for kStanceSettleTime (s)
+     * without getting into it takes the slow walk for the rest of the way. Stepping on the spot the
+     * walk's turns overshoot: a player's heading swung 10 degrees either side of the stance's for
+     * 200 s beside the ball (half against a team that stands); the slow walk turns to within 3.
+     */
+    static constexpr float kStanceNear = 0.1f;
+    static constexpr float kStanceSettleTime = 2.0f;
     /** A pass target not asked for within this long (s) is worked out again at the next call. */
     static constexpr float kPassTargetGap = 0.1f;
 
@@ -292,6 +300,8 @@ protected:
     BallContest mBallContest;
     /** The kicking foot kept while lining up. */
     KickFootHold mKickFootHold;
+    /** Game time since which the player has stood within kStanceNear of the stance; -1 when not. */
+    float mNearStanceSince = -1;
 
 private:
     /** The newest perception's time, s. */

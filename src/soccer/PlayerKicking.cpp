@@ -15,6 +15,7 @@
 #include "soccer/Player.h"
 #include "task/BasicKick.h"
 #include "task/Shoot.h"
+#include "task/Walk.h"
 
 namespace soccer {
 
@@ -97,9 +98,19 @@ Player::ActionPtr Player::kickTo(const Vector2f& target, bool fullPower, bool sl
     if (kick->getKickStyle() == 1)
         stance.place -= polar(stance.direction) * 0.03f;
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
-    if (!isInKickStance(xy(wm.mMyPos), wm.mMyBodyDirection, stance.place, stance.direction)) {
-        const ActionPtr approach = slow ? goToSlow(stance.place, stance.direction, true, false)
-                                        : goTo(stance.place, stance.direction, true, false);
+    const Vector2f me = xy(wm.mMyPos);
+    if ((me - stance.place).length() >= kStanceNear)
+        mNearStanceSince = -1;
+    else if (mNearStanceSince < 0)
+        mNearStanceSince = now();
+    if (!isInKickStance(me, wm.mMyBodyDirection, stance.place, stance.direction)) {
+        const bool settle = mNearStanceSince >= 0 && now() - mNearStanceSince > kStanceSettleTime;
+        // The walk stepping on the spot would go on for good: it ends at its next chance, and the
+        // slow walk takes over.
+        if (settle && dynamic_cast<const task::Walk*>(mTask.getFirstSubTask().get()))
+            mTask.stop();
+        const ActionPtr approach = slow || settle ? goToSlow(stance.place, stance.direction, true, false)
+                                                 : goTo(stance.place, stance.direction, true, false);
         if (approach)
             return approach;
     } else if (const ActionPtr reaction = mKeepBalance.perform()) {

@@ -11,6 +11,7 @@
 #include "lib/math/Angle.h"
 #include "task/BasicKick.h"
 #include "task/Shoot.h"
+#include "task/WalkSlow.h"
 
 namespace {
 
@@ -174,6 +175,41 @@ TEST_F(PlayerKickingTest, TheKickStartsOnceThePlayerStandsNearItsStance) {
         player.kickTo(Vector2f(5, 0), true, false);
         EXPECT_EQ(queue(player), c.queue) << "offset " << c.offset.x() << ", " << c.offset.y() << ", turn " << c.turn;
     }
+}
+
+TEST_F(PlayerKickingTest, APlayerNearItsStanceButTurnedAwayTakesTheSlowWalkAfterAWhile) {
+    // Stepping on the spot 0.05 m from the stance, turned 8 degrees away: the walk at first, the
+    // slow walk once that has lasted kStanceSettleTime; farther off, the walk again.
+    MarkerPlayer player;
+    place(Vector2f(-2, 1), 0, Vector2f(0, 0));
+    task::Shoot probe(Vector2f(5, 0), player.chooseKickFoot(Vector2f(5, 0)), true, nullptr);
+    const task::BasicKick::KickParameter p = probe.calKickParameter();
+    const float d = p[task::BasicKick::kKickDirection];
+    const Vector2f stance = Vector2f(p[task::BasicKick::kKickX], p[task::BasicKick::kKickY]) -
+                            Vector2f(math::cosDeg(d), math::sinDeg(d)) * 0.03f;
+    const auto slowQueued = [&player] {
+        for (const auto& t : player.mTask.getSubTasks())
+            if (dynamic_cast<const task::WalkSlow*>(t.get()))
+                return true;
+        return false;
+    };
+    const float start = mClock.now();
+    bool slowSeen = false;
+    float slowAt = -1;
+    for (int i = 0; i < 150 && !slowSeen; ++i) {
+        mClock.at(mClock.now() + 0.02f);
+        place(stance + Vector2f(0.05f, 0), d + 8, Vector2f(0, 0));
+        player.kickTo(Vector2f(5, 0), true, false);
+        slowSeen = slowQueued();
+        slowAt = mClock.now() - start;
+    }
+    ASSERT_TRUE(slowSeen);
+    EXPECT_GT(slowAt, soccer::Player::kStanceSettleTime);
+    EXPECT_LT(slowAt, soccer::Player::kStanceSettleTime + 0.1f);
+    player.mTask.clear();
+    place(stance + Vector2f(0.5f, 0), d + 8, Vector2f(0, 0));
+    player.kickTo(Vector2f(5, 0), true, false);
+    EXPECT_FALSE(slowQueued());
 }
 
 TEST_F(PlayerKickingTest, ARunningKickGoesOnUntilThePlayModeChanges) {
