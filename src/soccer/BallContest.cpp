@@ -65,18 +65,15 @@ Vector2f BallContest::waitPoint(const Vector2f& me, const Vector2f& ball, const 
     return other + away * (kKeepOff / d);
 }
 
-bool BallContest::shouldYield(bool contested, const Vector2f& ball, float now) {
+bool BallContest::shouldYield(bool contested, float now) {
     if (!contested) {
-        const float free = now - mLastSeen;
-        if (mSince >= 0 && free > kForget && ((ball - mPlace).length() > kMovedOn || free > kForgetInPlace))
+        if (mSince >= 0 && now - mLastSeen > kForget)
             mSince = -1;
         return false;
     }
     mLastSeen = now;
-    if (mSince < 0) {
+    if (mSince < 0)
         mSince = now;
-        mPlace = ball;
-    }
     return now - mSince < kYieldLimit;
 }
 

@@ -46,16 +46,8 @@ public:
      * ball for several seconds (up to 8 s in games); one that went in after 4 s met it there.
      */
     static constexpr float kYieldLimit = 6.0f;
-    /**
-     * A ball free this long (s), and this far (m) from where the contest began, ends a contest,
-     * so that the next one waits again. A ball that stays where it was (at the feet of an
-     * opponents' goalkeeper that stands) ends it only after kForgetInPlace: the player that went
-     * in, nearest the ball for a second while it walked round it, waited another kYieldLimit each
-     * time it stepped back (a half against a team that stands: 100 s at the goalkeeper's ball).
-     */
+    /** A ball free this long (s) ends a contest, so that the next one waits again. */
     static constexpr float kForget = 1.0f;
-    static constexpr float kMovedOn = 0.5f;
-    static constexpr float kForgetInPlace = 10.0f;
 
     /**
      * The robot, of the opponents and of the team-mates other than myUnum, that has the ball
@@ -79,18 +71,16 @@ public:
     static Vector2f waitPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other);
 
     /**
-     * One cycle at game time now with the ball at ball: contested says whether another robot has
-     * the ball before me. True while I should wait; false once I have waited kYieldLimit in one
-     * contest, and when the ball is not contested.
+     * One cycle at game time now: contested says whether another robot has the ball before me.
+     * True while I should wait; false once I have waited kYieldLimit in one contest, and when
+     * the ball is not contested.
      */
-    bool shouldYield(bool contested, const Vector2f& ball, float now);
+    bool shouldYield(bool contested, float now);
 
 private:
     /** When the running contest began, and when it was last seen; -1: none. */
     float mSince = -1;
     float mLastSeen = -1;
-    /** Where the ball lay when the running contest began. */
-    Vector2f mPlace;
 };
 
 }  // namespace soccer

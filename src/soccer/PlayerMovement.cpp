@@ -245,7 +245,7 @@ bool Player::waitBesideContestedBall(ActionPtr& action) {
     const Vector2f me = xy(wm.mMyPos);
     const std::optional<Vector2f> other = BallContest::robotAtBallFirst(me, ball, wm.mOpponents, wm.mTeammates,
                                                                          perception::GameState::getUnum());
-    if (!mBallContest.shouldYield(other.has_value(), ball, now()))
+    if (!mBallContest.shouldYield(other.has_value(), now()))
         return false;
     const Vector2f hold = BallContest::waitPoint(me, ball, *other);
     action = goTo(hold, dir(hold, ball), true, false);

@@ -92,31 +92,18 @@ TEST(BallContestTest, StepsAwayFromTheOtherRobotWhenCloserThanTheKeepOff) {
 }
 
 TEST(BallContestTest, WaitsAtMostTheLimitInOneContestAndAgainAfterTheBallWasFree) {
-    const Vector2f at(7.4f, -0.9f);
-    const Vector2f away = at + Vector2f(BallContest::kMovedOn + 0.1f, 0);
     BallContest contest;
-    EXPECT_FALSE(contest.shouldYield(false, at, 10.0f)) << "a free ball";
-    EXPECT_TRUE(contest.shouldYield(true, at, 10.0f)) << "a contest begins";
-    EXPECT_FALSE(contest.shouldYield(false, at, 10.02f));
-    EXPECT_TRUE(contest.shouldYield(true, at, 10.04f)) << "a cycle of a free ball does not restart the wait";
+    EXPECT_FALSE(contest.shouldYield(false, 10.0f)) << "a free ball";
+    EXPECT_TRUE(contest.shouldYield(true, 10.0f)) << "a contest begins";
+    EXPECT_FALSE(contest.shouldYield(false, 10.02f));
+    EXPECT_TRUE(contest.shouldYield(true, 10.04f)) << "a cycle of a free ball does not restart the wait";
     const float limit = 10.0f + BallContest::kYieldLimit;
-    EXPECT_TRUE(contest.shouldYield(true, at, limit - 0.1f));
-    EXPECT_FALSE(contest.shouldYield(true, at, limit + 0.04f)) << "waited the limit: goes in";
-    EXPECT_FALSE(contest.shouldYield(true, at, limit + 1)) << "and stays in while the contest lasts";
-    // Free for longer than kForget, but where it was: the same contest.
+    EXPECT_TRUE(contest.shouldYield(true, limit - 0.1f));
+    EXPECT_FALSE(contest.shouldYield(true, limit + 0.04f)) << "waited the limit: goes in";
+    EXPECT_FALSE(contest.shouldYield(true, limit + 1)) << "and stays in while the contest lasts";
     const float freed = limit + 1 + BallContest::kForget + 0.02f;
-    EXPECT_FALSE(contest.shouldYield(false, at, freed));
-    EXPECT_FALSE(contest.shouldYield(true, at, freed + 0.02f)) << "a ball still in place: no new wait";
-    // Moved on and free long enough: the next contest waits again.
-    const float movedOn = freed + 0.02f + BallContest::kForget + 0.02f;
-    EXPECT_FALSE(contest.shouldYield(false, away, movedOn)) << "the ball moved on and free long enough";
-    EXPECT_TRUE(contest.shouldYield(true, away, movedOn + 0.02f)) << "the next contest waits again";
-    // So does one at the same place after kForgetInPlace.
-    BallContest again;
-    EXPECT_TRUE(again.shouldYield(true, at, 10.0f));
-    EXPECT_FALSE(again.shouldYield(true, at, limit + 0.04f));
-    EXPECT_FALSE(again.shouldYield(false, at, limit + BallContest::kForgetInPlace + 0.1f));
-    EXPECT_TRUE(again.shouldYield(true, at, limit + BallContest::kForgetInPlace + 0.12f));
+    EXPECT_FALSE(contest.shouldYield(false, freed)) << "the ball free long enough ends the contest";
+    EXPECT_TRUE(contest.shouldYield(true, freed + 0.02f)) << "the next contest waits again";
 }
 
 }  // namespace
