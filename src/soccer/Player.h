@@ -214,6 +214,11 @@ public:
     /** True to kick with the left foot: the player stands right of the kick line (seen along it). */
     bool chooseKickFoot(const Vector2f& target) const;
     /**
+     * The angle (deg, normalised) from the kick line (ball to target) to the player's way to the
+     * ball: positive when the player stands right of the line, seen along it.
+     */
+    float kickLineSide(const Vector2f& target) const;
+    /**
      * The middle of the widest gap between opponents on the line x = X from y1 to y2, seen from
      * from; angle receives the gap in degrees. (X, y1 + y2) and 0 when nothing is open.
      */

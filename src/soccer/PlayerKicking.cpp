@@ -134,9 +134,7 @@ bool Player::isInKickStance(const Vector2f& me, float bodyDirection, const Vecto
 }
 
 boost::shared_ptr<task::BasicKick> Player::chooseKickType(const Vector2f& target, bool fullPower) {
-    const core::WorldModel& wm = core::WorldModel::GetSingleton();
-    const Vector2f ball = xy(wm.mBallPos);
-    const bool left = mKickFootHold.choose(norm(dir(xy(wm.mMyPos), ball) - dir(ball, target)), now());
+    const bool left = mKickFootHold.choose(kickLineSide(target), now());
     return boost::make_shared<task::Shoot>(target, left, fullPower, nullptr);
 }
 
@@ -161,9 +159,13 @@ Player::ActionPtr Player::kickToTT(const Vector2f& target, bool fullPower, bool 
 }
 
 bool Player::chooseKickFoot(const Vector2f& target) const {
+    return kickLineSide(target) > 0;
+}
+
+float Player::kickLineSide(const Vector2f& target) const {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
     const Vector2f ball = xy(wm.mBallPos);
-    return norm(dir(xy(wm.mMyPos), ball) - dir(ball, target)) > 0;
+    return norm(dir(xy(wm.mMyPos), ball) - dir(ball, target));
 }
 
 Player::Vector2f Player::chooseLargestAttackAngle(float X, float y1, float y2, const Vector2f& from,

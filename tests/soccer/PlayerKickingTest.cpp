@@ -37,6 +37,17 @@ protected:
             kinds += dynamic_cast<const task::Walk*>(t.get()) ? 'W' : dynamic_cast<const task::BasicKick*>(t.get()) ? 'K' : '?';
         return kinds;
     }
+    /**
+     * Where kickTo walks for a shot at target from where the player stands now: the kick's place
+     * 0.03 m short along its direction, which goes to direction.
+     */
+    static Vector2f kickStance(const MarkerPlayer& player, const Vector2f& target, float& direction) {
+        task::Shoot probe(target, player.chooseKickFoot(target), true, nullptr);
+        const task::BasicKick::KickParameter p = probe.calKickParameter();
+        direction = p[task::BasicKick::kKickDirection];
+        return Vector2f(p[task::BasicKick::kKickX], p[task::BasicKick::kKickY]) -
+               Vector2f(math::cosDeg(direction), math::sinDeg(direction)) * 0.03f;
+    }
     void setMode(serversetting::TPlayMode mode) {
         mClock.at(mClock.now() + 0.02f).mGameState.mPlayMode = mode;
     }
@@ -166,11 +177,8 @@ TEST_F(PlayerKickingTest, TheKickStartsOnceThePlayerStandsNearItsStance) {
     for (const Case& c : cases) {
         MarkerPlayer player;
         place(Vector2f(-2, 1), 0, Vector2f(0, 0));
-        task::Shoot probe(Vector2f(5, 0), player.chooseKickFoot(Vector2f(5, 0)), true, nullptr);
-        const task::BasicKick::KickParameter p = probe.calKickParameter();
-        const float d = p[task::BasicKick::kKickDirection];
-        const Vector2f stance = Vector2f(p[task::BasicKick::kKickX], p[task::BasicKick::kKickY]) -
-                                Vector2f(math::cosDeg(d), math::sinDeg(d)) * 0.03f;
+        float d = 0;
+        const Vector2f stance = kickStance(player, Vector2f(5, 0), d);
         place(stance + c.offset, d + c.turn, Vector2f(0, 0));
         player.kickTo(Vector2f(5, 0), true, false);
         EXPECT_EQ(queue(player), c.queue) << "offset " << c.offset.x() << ", " << c.offset.y() << ", turn " << c.turn;
@@ -182,11 +190,8 @@ TEST_F(PlayerKickingTest, APlayerNearItsStanceButTurnedAwayTakesTheSlowWalkAfter
     // slow walk once that has lasted kStanceSettleTime; farther off, the walk again.
     MarkerPlayer player;
     place(Vector2f(-2, 1), 0, Vector2f(0, 0));
-    task::Shoot probe(Vector2f(5, 0), player.chooseKickFoot(Vector2f(5, 0)), true, nullptr);
-    const task::BasicKick::KickParameter p = probe.calKickParameter();
-    const float d = p[task::BasicKick::kKickDirection];
-    const Vector2f stance = Vector2f(p[task::BasicKick::kKickX], p[task::BasicKick::kKickY]) -
-                            Vector2f(math::cosDeg(d), math::sinDeg(d)) * 0.03f;
+    float d = 0;
+    const Vector2f stance = kickStance(player, Vector2f(5, 0), d);
     const auto slowQueued = [&player] {
         for (const auto& t : player.mTask.getSubTasks())
             if (dynamic_cast<const task::WalkSlow*>(t.get()))

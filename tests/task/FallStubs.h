@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/FixedAngleTrace.h"
+#include "lib/math/Angle.h"
 #include "robot/humanoid/Nao.h"
 #include "support/CurrentRobot.h"
 #include "support/MotionClock.h"
@@ -93,6 +94,10 @@ inline Body lied() { Body b; b.a0 = 80; return b; }
 inline Body diving() { Body b; b.a0 = -40; b.gx = -30; return b; }
 inline Body lying() { Body b; b.a0 = 40; b.gx = 30; return b; }
 inline Body balanced() { return Body(); }
+/** The accelerometer at rest with the torso leaning back by lean degrees (forward negative). */
+inline math::Vector3f gravityLeaning(float lean) {
+    return math::Vector3f(0, 9.81f * math::sinDeg(lean), 9.81f * math::cosDeg(lean));
+}
 
 class FallStubTest : public testsupport::CurrentRobotTest<robot::humanoid::Nao> {
 protected:

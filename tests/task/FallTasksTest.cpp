@@ -2,7 +2,6 @@
 // whether it may be cut short, the get-ups' choice and retry count, the goalkeeper's dive and
 // hold, and the get-ups that nothing in the agent queues.
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -253,7 +252,7 @@ TEST_F(FallTasksTest, ABackRiseStillLeaningBackInItsHoldLiesDownAndMayBeEnded) {
             rise.perform();
             Body b = lying;
             const float lean = (cycle + 1) * falltest::kCycle >= c.leanFrom ? c.lean : -5;
-            b.acc = math::Vector3f(0, 9.81f * std::sin(lean * 3.14159265f / 180), 9.81f * std::cos(lean * 3.14159265f / 180));
+            b.acc = falltest::gravityLeaning(lean);
             step(b);
         }
         EXPECT_EQ(rise.hasGivenUp(), c.givesUp) << c.name;
@@ -318,7 +317,7 @@ TEST_F(FallTasksTest, ABackRiseLeaningBackAtTheEndOfItsHoldLeansForwardBeforeGoi
             leant = leant || keyframes().mCurrentTaskName == task::GetUpFromLie::kLeanRecord;
             Body b = lying;
             const float lean = (cycle + 1) * falltest::kCycle >= c.forwardFrom ? -5 : c.lean;
-            b.acc = math::Vector3f(0, 9.81f * std::sin(lean * 3.14159265f / 180), 9.81f * std::cos(lean * 3.14159265f / 180));
+            b.acc = falltest::gravityLeaning(lean);
             step(b);
         }
         EXPECT_EQ(leant, c.leansForward) << c.name;

@@ -247,11 +247,7 @@ private:
             mTripping = mNextWalk;
             std::cout << "[fall-trial] " << now << " trip " << mNextWalk << " game " << gameTime << std::endl;
         }
-        auto* joints = dynamic_cast<action::JointAction*>(&act);
-        if (const auto* actions = dynamic_cast<const action::Actions*>(&act))
-            for (const auto& part : actions->getActions())
-                if (!joints)
-                    joints = dynamic_cast<action::JointAction*>(part.get());
+        action::JointAction* joints = jointsOf(act);
         if (!joints)
             return;
         for (const unsigned int id : mTripJoints)
