@@ -333,9 +333,9 @@ private:
     void updateBoneTrans(const Humanoid* humanoid);
     /**
      * mBodyAngles: from the torso placed by the camera pose when this update found the camera's
-     * rotation and saw two flags or more; otherwise carried on by the gyro, and while no foot
-     * bears weight (lying, or in the air) and the accelerometer reads gravity alone with the gyro
-     * below kRestingTurnRate, the tilt ([0] and [1]) is the accelerometer's.
+     * rotation and saw two flags or more; otherwise carried on by the gyro, and while the
+     * accelerometer reads gravity alone with the gyro below kRestingTurnRate (lying, sitting or
+     * standing), the tilt ([0] and [1]) is the accelerometer's.
      */
     void updateBodyAngles(const Humanoid* humanoid, int flags, const perception::Perception& p);
     void updateFootContacts(const Humanoid* humanoid, const perception::Perception& p);

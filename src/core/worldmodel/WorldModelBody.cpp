@@ -216,9 +216,11 @@ void WorldModel::updateBodyAngles(const Humanoid* humanoid, int flags, const per
         mBodyAngles = integrated;
     // Lying or in the air, the camera rotation is one carried over from before the fall unless
     // three flags solve a new one, and the gyro drifts from whatever it started with; at rest the
-    // accelerometer says where up is.
+    // accelerometer says where up is. So it does on the feet: through a back rise the gyro carried
+    // the tilt from lying on the back to -125 degrees, face down, and so it stayed through the
+    // rise's crouch and while the robot stood, until a vision fixed the camera (game run).
     const Vector3f acc = newestAcceleration();
-    if (!mBodyCamera && readsRest(rate, acc, kRestingTurnRate) && math::isFinite(acc)) {
+    if (readsRest(rate, acc, kRestingTurnRate) && math::isFinite(acc)) {
         const math::Vector2f tilt = CameraFromBody::tiltOf(acc / acc.length());
         mBodyAngles[0] = tilt.x();
         mBodyAngles[1] = tilt.y();

@@ -107,3 +107,28 @@ TEST_F(WorldModelRecordingTest, ALyingRobotsTiltStaysWithItsBodyWhenASolePresses
     }
     EXPECT_EQ(line, 101);
 }
+
+TEST_F(WorldModelRecordingTest, ABackRisesCrouchReadsItsTiltFromGravityOnceAtRest) {
+    // Five seconds of a Nao of the second team in a 2v2 game on the 0.7.2 server: standing, it
+    // falls onto its back at 417.2 s, lies until 419.1 s, sits up and folds until about 421.2 s,
+    // then rests in the rise's crouch on both feet, the monitor's tilt 27 to 31 degrees forward. The gyro carried the tilt
+    // through the rise to -125 degrees, face down, and it stayed so through the crouch while the
+    // soles pressed the ground; the balance watch took the crouching robot for one lying on its
+    // front and started the front get-up once the robot stood.
+    const std::string path = std::string(QOR_TEST_DIR) + "core/worldmodel/back-rise-crouch.txt";
+    WorldModel& wm = wmtest::quietWorldModel();
+    int line = 0, crouching = 0;
+    for (const std::string& text : testsupport::readLines(path)) {
+        ++line;
+        const auto p = boost::make_shared<perception::Perception>(text);
+        ASSERT_TRUE(wm.update(p)) << "line " << line;
+        if (p->mGameState.mGameTime < 421.5f)
+            continue;
+        ++crouching;
+        EXPECT_GT(wm.mBodyAngles[0], -40.0f) << "line " << line;
+        EXPECT_LT(wm.mBodyAngles[0], -15.0f) << "line " << line;
+        EXPECT_FALSE(wm.isDived()) << "line " << line;
+    }
+    EXPECT_EQ(line, 251);
+    EXPECT_GT(crouching, 20);
+}
