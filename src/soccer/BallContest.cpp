@@ -2,17 +2,19 @@
 
 #include <cmath>
 
+#include "core/worldmodel/PlayerTracker.h"
+
 namespace soccer {
 
 namespace {
 
 using Vector2f = BallContest::Vector2f;
 
-/** The nearest robot of players (skipping skip) to the ball; distance and place. */
+/** The nearest robot of players (skipping skip, and robots lying) to the ball; distance and place. */
 void nearest(const BallContest::PlayerMap& players, unsigned skip, const Vector2f& ball, float& best,
              std::optional<Vector2f>& place) {
     for (const auto& [unum, pos] : players) {
-        if (unum == skip)
+        if (unum == skip || !(pos.z() >= core::PlayerTracker::kLyingHeight))
             continue;
         const Vector2f p(pos.x(), pos.y());
         if (!math::isFinite(p))

@@ -52,7 +52,10 @@ public:
     /**
      * The robot, of the opponents and of the team-mates other than myUnum, that has the ball
      * before me: the one nearest the ball, when it is within kAtBall of it and nearer to it than
-     * me. Places that are not finite are left out. Nothing when the ball is mine or free.
+     * me. Places that are not finite are left out, and so are robots lying (the head lower than
+     * core::PlayerTracker::kLyingHeight): one lying at the ball cannot play it, and a player
+     * waiting beside it stood over it for 15 s while its get-ups failed against the player's feet
+     * (game run). Nothing when the ball is mine or free.
      */
     static std::optional<Vector2f> robotAtBallFirst(const Vector2f& me, const Vector2f& ball,
                                                     const PlayerMap& opponents, const PlayerMap& teammates,

@@ -33,7 +33,10 @@ TEST(BallContestTest, FindsTheRobotThatHasTheBallBeforeThePlayer) {
          true, {-0.2f, 0.1f}},
         {"the player's own entry is never another robot", {-1, 0}, {}, {{kMe, Vector3f(0.1f, 0, 0.5f)}}, false, {}},
         {"the nearest of two at the ball", {-1, 0},
-         {{2, Vector3f(0.3f, 0, 0.5f)}}, {{1, Vector3f(0, -0.2f, 0.1f)}}, true, {0, -0.2f}},
+         {{2, Vector3f(0.3f, 0, 0.5f)}}, {{1, Vector3f(0, -0.2f, 0.5f)}}, true, {0, -0.2f}},
+        {"an opponent lying at the ball has it not", {-1, 0}, {{2, Vector3f(0.1f, 0, 0.1f)}}, {}, false, {}},
+        {"a robot lying nearer, another standing at the ball", {-1, 0},
+         {{2, Vector3f(0.3f, 0, 0.5f)}}, {{1, Vector3f(0, -0.1f, 0.15f)}}, true, {0.3f, 0}},
         {"a place that is no number is left out", {-1, 0}, {{2, Vector3f(nan, 0, 0.5f)}}, {}, false, {}},
     };
     const Vector2f ball(0, 0);
