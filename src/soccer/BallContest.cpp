@@ -2,19 +2,20 @@
 
 #include <cmath>
 
-#include "core/worldmodel/PlayerTracker.h"
-
 namespace soccer {
 
 namespace {
 
 using Vector2f = BallContest::Vector2f;
 
-/** The nearest robot of players (skipping skip, and robots lying) to the ball; distance and place. */
-void nearest(const BallContest::PlayerMap& players, unsigned skip, const Vector2f& ball, float& best,
+/**
+ * The nearest robot of players (skipping skip) to the ball, of those down or of those up as down
+ * says; distance and place.
+ */
+void nearest(const BallContest::PlayerMap& players, unsigned skip, bool down, const Vector2f& ball, float& best,
              std::optional<Vector2f>& place) {
     for (const auto& [unum, pos] : players) {
-        if (unum == skip || !(pos.z() >= core::PlayerTracker::kLyingHeight))
+        if (unum == skip || (pos.z() < BallContest::kDownHeight) != down)
             continue;
         const Vector2f p(pos.x(), pos.y());
         if (!math::isFinite(p))
@@ -37,11 +38,31 @@ std::optional<Vector2f> BallContest::robotAtBallFirst(const Vector2f& me, const 
     float best = kAtBall;
     std::optional<Vector2f> place;
     // Opponents have no entry for the player itself: uniform number 0 is never given.
-    nearest(opponents, 0, ball, best, place);
-    nearest(teammates, myUnum, ball, best, place);
+    nearest(opponents, 0, false, ball, best, place);
+    nearest(teammates, myUnum, false, ball, best, place);
     if (place && best < (me - ball).length())
         return place;
     return std::nullopt;
+}
+
+std::optional<Vector2f> BallContest::robotDownNearBall(const Vector2f& ball, const PlayerMap& opponents,
+                                                       const PlayerMap& teammates, unsigned myUnum) {
+    if (!math::isFinite(ball))
+        return std::nullopt;
+    float best = kDownNearBall;
+    std::optional<Vector2f> place;
+    nearest(opponents, 0, true, ball, best, place);
+    nearest(teammates, myUnum, true, ball, best, place);
+    return place;
+}
+
+Vector2f BallContest::clearOfDown(const Vector2f& me, const Vector2f& ball, const Vector2f& down) {
+    Vector2f away = me - down;
+    if (!(away.length() > 1e-3f))
+        away = down - ball;
+    if (!(away.length() > 1e-3f))
+        away = Vector2f(-1, 0);
+    return down + away * (kDownKeepOff / away.length());
 }
 
 Vector2f BallContest::holdPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other) {

@@ -52,14 +52,39 @@ public:
     /**
      * The robot, of the opponents and of the team-mates other than myUnum, that has the ball
      * before me: the one nearest the ball, when it is within kAtBall of it and nearer to it than
-     * me. Places that are not finite are left out, and so are robots lying (the head lower than
-     * core::PlayerTracker::kLyingHeight): one lying at the ball cannot play it, and a player
-     * waiting beside it stood over it for 15 s while its get-ups failed against the player's feet
-     * (game run). Nothing when the ball is mine or free.
+     * me. Places that are not finite are left out, and so are robots down (robotDownNearBall
+     * keeps the player clear of those). Nothing when the ball is mine or free.
      */
     static std::optional<Vector2f> robotAtBallFirst(const Vector2f& me, const Vector2f& ball,
                                                     const PlayerMap& opponents, const PlayerMap& teammates,
                                                     unsigned myUnum);
+
+    /**
+     * A robot whose head is seen lower than this (m) is down: lying, or sitting up in a get-up
+     * (a standing robot's head is about 0.5 m up, a rising one's below 0.45 m until it stands).
+     */
+    static constexpr float kDownHeight = 0.4f;
+    /** A robot down with its head this near (m) the ball is in the way of anyone playing it ... */
+    static constexpr float kDownNearBall = 1.0f;
+    /** ... and the player waits this far (m) from its head until it is up. */
+    static constexpr float kDownKeepOff = 1.1f;
+
+    /**
+     * The robot down (of the opponents and the team-mates other than myUnum) whose head is
+     * nearest the ball, when within kDownNearBall of it. A back get-up fails when another robot
+     * stands within 0.8 m of the rising one: in six games of two a side 11 of 102 such rises
+     * gave up, none of 88 with nobody that near, and a player stood over a robot lying at the
+     * ball for 15 s while its get-ups failed against the player's feet (game runs). One down at
+     * the ball cannot play it either. Places that are not finite are left out.
+     */
+    static std::optional<Vector2f> robotDownNearBall(const Vector2f& ball, const PlayerMap& opponents,
+                                                     const PlayerMap& teammates, unsigned myUnum);
+
+    /**
+     * Where to wait while the robot whose head is at down gets up: kDownKeepOff from its head,
+     * on my side of it (on the ball's far side when I stand on its head).
+     */
+    static Vector2f clearOfDown(const Vector2f& me, const Vector2f& ball, const Vector2f& down);
 
     /**
      * Where to wait for the ball the robot at other has: kHoldAside beside the line from other
@@ -74,7 +99,8 @@ public:
     static Vector2f waitPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other);
 
     /**
-     * One cycle at game time now: contested says whether another robot has the ball before me.
+     * One cycle at game time now: contested says whether another robot has the ball before me
+     * (or is down near it).
      * True while I should wait; false once I have waited kYieldLimit in one contest, and when
      * the ball is not contested.
      */

@@ -189,9 +189,10 @@ public:
     /** Walks onto the ball, facing it. */
     ActionPtr walkToBall();
     /**
-     * True while another robot has the ball before this player (BallContest): then action is the
-     * cycle's action of the walk to the place beside the ball where it waits, facing the ball.
-     * False, leaving action alone, when the player may go to the ball.
+     * True while another robot has the ball before this player, or is down near it (BallContest):
+     * then action is the cycle's action of the walk to the place where it waits (beside the ball,
+     * or clear of the robot down), facing the ball. False, leaving action alone, when the player
+     * may go to the ball.
      */
     bool waitBesideContestedBall(ActionPtr& action);
 

@@ -243,11 +243,13 @@ bool Player::waitBesideContestedBall(ActionPtr& action) {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
     const Vector2f ball = xy(wm.mBallPos);
     const Vector2f me = xy(wm.mMyPos);
-    const std::optional<Vector2f> other = BallContest::robotAtBallFirst(me, ball, wm.mOpponents, wm.mTeammates,
-                                                                         perception::GameState::getUnum());
-    if (!mBallContest.shouldYield(other.has_value(), now()))
+    const unsigned unum = perception::GameState::getUnum();
+    const std::optional<Vector2f> down = BallContest::robotDownNearBall(ball, wm.mOpponents, wm.mTeammates, unum);
+    const std::optional<Vector2f> other =
+        down ? std::nullopt : BallContest::robotAtBallFirst(me, ball, wm.mOpponents, wm.mTeammates, unum);
+    if (!mBallContest.shouldYield(down || other, now()))
         return false;
-    const Vector2f hold = BallContest::waitPoint(me, ball, *other);
+    const Vector2f hold = down ? BallContest::clearOfDown(me, ball, *down) : BallContest::waitPoint(me, ball, *other);
     action = goTo(hold, dir(hold, ball), true, false);
     return true;
 }

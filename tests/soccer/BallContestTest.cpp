@@ -35,6 +35,7 @@ TEST(BallContestTest, FindsTheRobotThatHasTheBallBeforeThePlayer) {
         {"the nearest of two at the ball", {-1, 0},
          {{2, Vector3f(0.3f, 0, 0.5f)}}, {{1, Vector3f(0, -0.2f, 0.5f)}}, true, {0, -0.2f}},
         {"an opponent lying at the ball has it not", {-1, 0}, {{2, Vector3f(0.1f, 0, 0.1f)}}, {}, false, {}},
+        {"an opponent sitting up at the ball has it not", {-1, 0}, {{2, Vector3f(0.1f, 0, 0.35f)}}, {}, false, {}},
         {"a robot lying nearer, another standing at the ball", {-1, 0},
          {{2, Vector3f(0.3f, 0, 0.5f)}}, {{1, Vector3f(0, -0.1f, 0.15f)}}, true, {0.3f, 0}},
         {"a place that is no number is left out", {-1, 0}, {{2, Vector3f(nan, 0, 0.5f)}}, {}, false, {}},
@@ -47,6 +48,51 @@ TEST(BallContestTest, FindsTheRobotThatHasTheBallBeforeThePlayer) {
             EXPECT_NEAR(found->x(), c.place.x(), 1e-6f) << c.what;
             EXPECT_NEAR(found->y(), c.place.y(), 1e-6f) << c.what;
         }
+    }
+}
+
+TEST(BallContestTest, FindsTheRobotDownNearTheBallAndWaitsClearOfIt) {
+    const float nan = std::nanf("");
+    const struct {
+        const char* what;
+        BallContest::PlayerMap opponents;
+        BallContest::PlayerMap teammates;
+        bool found;
+        Vector2f place;
+    } cases[] = {
+        {"nobody down", {{2, Vector3f(0.2f, 0, 0.5f)}}, {{1, Vector3f(0.5f, 0.2f, 0.45f)}}, false, {}},
+        {"an opponent lying beside the ball", {{2, Vector3f(0.6f, 0.3f, 0.08f)}}, {}, true, {0.6f, 0.3f}},
+        {"a team-mate sitting up in its get-up", {}, {{1, Vector3f(-0.5f, 0, 0.35f)}}, true, {-0.5f, 0}},
+        {"lying beyond the reach of the ball", {{2, Vector3f(1.2f, 0, 0.08f)}}, {}, false, {}},
+        {"the nearest of two down", {{2, Vector3f(0.8f, 0, 0.08f)}}, {{1, Vector3f(0, 0.4f, 0.1f)}}, true, {0, 0.4f}},
+        {"the player's own entry is never another robot", {}, {{kMe, Vector3f(0.1f, 0, 0.1f)}}, false, {}},
+        {"a place that is no number is left out", {{2, Vector3f(nan, 0, 0.08f)}}, {}, false, {}},
+    };
+    const Vector2f ball(0, 0);
+    for (const auto& c : cases) {
+        const auto found = BallContest::robotDownNearBall(ball, c.opponents, c.teammates, kMe);
+        ASSERT_EQ(found.has_value(), c.found) << c.what;
+        if (found) {
+            EXPECT_NEAR(found->x(), c.place.x(), 1e-6f) << c.what;
+            EXPECT_NEAR(found->y(), c.place.y(), 1e-6f) << c.what;
+        }
+    }
+
+    // The wait: kDownKeepOff from the head on the player's side, or beyond it from the ball when
+    // the player stands on it.
+    const Vector2f down(0.5f, 0);
+    const struct {
+        Vector2f me;
+        Vector2f expected;
+    } waits[] = {
+        {{-1, 0}, {0.5f - BallContest::kDownKeepOff, 0}},
+        {{0.5f, 3}, {0.5f, BallContest::kDownKeepOff}},
+        {{0.5f, 0}, {0.5f + BallContest::kDownKeepOff, 0}},
+    };
+    for (const auto& w : waits) {
+        const Vector2f at = BallContest::clearOfDown(w.me, ball, down);
+        EXPECT_NEAR(at.x(), w.expected.x(), 1e-5f) << w.me.x() << "," << w.me.y();
+        EXPECT_NEAR(at.y(), w.expected.y(), 1e-5f) << w.me.x() << "," << w.me.y();
     }
 }
 

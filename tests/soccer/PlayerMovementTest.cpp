@@ -227,7 +227,7 @@ TEST_F(PlayerMovementTest, DribbleSideIsKeptOnceClose) {
 TEST_F(PlayerMovementTest, DribbleWithoutATargetAimsAtTheGoalNearItAndAtTheWidestGapElsewhere) {
     MarkerPlayer player;
     place(Vector2f(6.5f, 0.5f), 0, Vector2f(7.5f, 0.5f));
-    wm().mOpponents[2] = Vector3f(8, 0.5f, 0);  // would block the gap search, which is not made
+    wm().mOpponents[2] = Vector3f(8, 0.5f, 0.5f);  // would block the gap search, which is not made
     const Goal nearGoal = goalOf(player, [&] { player.dribble(); });
     EXPECT_LT(nearGoal.direction, 0);  // toward (9, 0) from (7.5, 0.5)
     wm().mOpponents.clear();
