@@ -31,7 +31,7 @@ namespace task {
  * times; a rise that has swung again so and still leans back gives up and plays kGiveUpRecord
  * instead, which lays the robot flat on its back in the starting pose; it may be cut short once that
  * pose is reached, and the balance watch then starts the next rise at once. Lying down and rising
- * anew took 9-12 s from the fall, swinging again about 7.3 s.
+ * anew took 9-12 s from the fall in games, swinging again about 7.4 s in get-up-back-swing-late.
  *
  * A rise whose body comes out of the fold a little late sits leaning back 8-12 degrees at the end of
  * the hold, turning forward too slowly; the wide pose then tips it back, and so does holding the
