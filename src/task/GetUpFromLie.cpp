@@ -31,13 +31,6 @@ GetUpFromLie::GetUpFromLie(Task* parent) : GetUp("houqi_lv_init", 1.0f, parent) 
         setKeyframeTask("houqi_lv_start");
         mLieRetryCount = 0;
         ++mRiseCount;
-        const controller::FixedAngleTrace& player = controller::FixedAngleTrace::GetSingleton();
-        const float hold = player.calTaskTime(kHoldRecord);
-        if (hold > 0) {
-            mHoldOffset = mDuration - hold;
-            mHoldTask = &player.mTasks.find(kHoldRecord)->second;
-            mChainDuration = mDuration;
-        }
         if (const robot::humanoid::Humanoid* model = core::currentHumanoid()) {
             const char* const shoulders[] = {"raj1", "laj1"};
             const char* const hips[] = {"rlj3", "llj3"};
@@ -49,13 +42,7 @@ GetUpFromLie::GetUpFromLie(Task* parent) : GetUp("houqi_lv_init", 1.0f, parent) 
             for (int i = 0; i < 8; ++i)
                 mLegIds[i] = model->getJointSensorId(legs[i]);
         }
-        // The fold is watched only when it can be: the chain has a fold and a hold, and the model
-        // names the shoulders and hips read.
-        const bool jointsKnown = *std::min_element(std::begin(mShoulderIds), std::end(mShoulderIds)) >= 0 &&
-                                 *std::min_element(std::begin(mHipPitchIds), std::end(mHipPitchIds)) >= 0;
-        const float fold = player.calTaskTime(kFoldRecord);
-        if (fold > 0 && hold > 0 && jointsKnown)
-            mFoldOffset = mDuration - fold;
+        watchChain();
     } else if (mLieRetryCount > kRetriesBeforeVariant) {
         setKeyframeTask("houqi_lv_init_2");
         mLieRetryCount = 0;
@@ -65,8 +52,36 @@ GetUpFromLie::GetUpFromLie(Task* parent) : GetUp("houqi_lv_init", 1.0f, parent) 
     }
 }
 
+void GetUpFromLie::watchChain() {
+    const controller::FixedAngleTrace& player = controller::FixedAngleTrace::GetSingleton();
+    const float hold = player.calTaskTime(kHoldRecord);
+    mHoldOffset = -1;
+    mHoldTask = nullptr;
+    if (hold > 0) {
+        mHoldOffset = mDuration - hold;
+        mHoldTask = &player.mTasks.find(kHoldRecord)->second;
+        mChainDuration = mDuration;
+    }
+    // The fold is watched only when it can be: the chain has a fold and a hold, and the model
+    // names the shoulders and hips read.
+    const bool jointsKnown = *std::min_element(std::begin(mShoulderIds), std::end(mShoulderIds)) >= 0 &&
+                             *std::min_element(std::begin(mHipPitchIds), std::end(mHipPitchIds)) >= 0;
+    const float fold = player.calTaskTime(kFoldRecord);
+    mFoldOffset = fold > 0 && hold > 0 && jointsKnown ? mDuration - fold : -1;
+    mHoldWaits = false;
+    mHoldOver = false;
+    mBackLeanCycles = 0;
+    mForwardCycles = 0;
+}
+
 bool GetUpFromLie::isRiseFailing(float sinceHold, int backLeanCycles) {
     return sinceHold >= kGiveUpFrom && sinceHold <= kGiveUpUntil && backLeanCycles >= kGiveUpCycles;
+}
+
+GetUpFromLie::EarlyHold GetUpFromLie::earlyHold(float sinceHold, int backLeanCycles, int reswings) {
+    if (!isRiseFailing(sinceHold, backLeanCycles))
+        return EarlyHold::GoOn;
+    return reswings < kReswingsMost ? EarlyHold::Reswing : EarlyHold::GiveUp;
 }
 
 float GetUpFromLie::backLean(const math::Vector3f& acc) {
@@ -92,10 +107,19 @@ Task::ActionPtr GetUpFromLie::perform() {
             ++mBackLeanCycles;
         else
             mBackLeanCycles = 0;
-        if (isRiseFailing(sinceHold, mBackLeanCycles)) {
-            // Sitting there leaning back, the robot would fall back anyway, but only after the
-            // wide pose: lie flat now, and the balance watch starts the next rise from the back.
-            giveUp();
+        switch (earlyHold(sinceHold, mBackLeanCycles, mReswings)) {
+            case EarlyHold::GoOn:
+                break;
+            case EarlyHold::Reswing:
+                // Sitting there leaning back, the robot would fall back, but only after the wide
+                // pose: swing the legs again from where it sits, sooner than lying down to rise anew.
+                reswing();
+                break;
+            case EarlyHold::GiveUp:
+                // Swung again and still back: lie flat, and the balance watch starts the next rise
+                // from the back.
+                giveUp();
+                break;
         }
     }
     if (mStartTime >= 0 && mHoldTask && !mGaveUp && !mHoldOver)
@@ -124,6 +148,13 @@ void GetUpFromLie::giveUp() {
     mHoldWaits = false;
     setKeyframeTask(kGiveUpRecord);
     mStartTime = now();
+}
+
+void GetUpFromLie::reswing() {
+    ++mReswings;
+    setKeyframeTask(kReswingRecord);
+    mStartTime = now();
+    watchChain();
 }
 
 void GetUpFromLie::watchHold() {

@@ -26,9 +26,12 @@ namespace task {
  * the sumo hold and the wide pose and then falls back, about 2 s after the swing. The rise watches
  * the torso's lean from the accelerometer from kGiveUpFrom to kGiveUpUntil seconds after the sumo
  * hold ("houqi_lv_sumo_hold") began: leaning back more than kGiveUpLean degrees for kGiveUpCycles
- * cycles in a row, it gives up and plays kGiveUpRecord instead, which lays the robot flat on its
- * back in the starting pose; it may be cut short once that pose is reached, and the balance watch
- * then starts the next rise at once.
+ * cycles in a row, it swings again (kReswingRecord: the legs straighten up, which tips the sitting
+ * torso forward, then the swing and the fold as before, watched as before), at most kReswingsMost
+ * times; a rise that has swung again so and still leans back gives up and plays kGiveUpRecord
+ * instead, which lays the robot flat on its back in the starting pose; it may be cut short once that
+ * pose is reached, and the balance watch then starts the next rise at once. Lying down and rising
+ * anew took 9-12 s from the fall in games, swinging again about 7.4 s in get-up-back-swing-late.
  *
  * A rise whose body comes out of the fold a little late sits leaning back 8-12 degrees at the end of
  * the hold, turning forward too slowly; the wide pose then tips it back, and so does holding the
@@ -60,6 +63,20 @@ public:
     /** Backward lean (degrees) that counts toward giving up, and the cycles in a row it must last. */
     static constexpr float kGiveUpLean = 15.0f;
     static constexpr int kGiveUpCycles = 3;
+    /** The chain a rise leaning back early in its hold swings again with; it runs into the swing. */
+    static constexpr const char* kReswingRecord = "houqi_lv_reswing";
+    /** Swings again per rise before one that still leans back early in the hold gives up. */
+    static constexpr int kReswingsMost = 1;
+
+    /** What a rise early in its hold does next: go on, swing again, or give up. */
+    enum class EarlyHold { GoOn, Reswing, GiveUp };
+
+    /**
+     * sinceHold seconds after its hold began, the torso having leant back more than kGiveUpLean for
+     * backLeanCycles cycles in a row, after reswings swings again: going on unless the rise is
+     * failing (isRiseFailing), then swinging again while kReswingsMost allows, else giving up.
+     */
+    static EarlyHold earlyHold(float sinceHold, int backLeanCycles, int reswings);
 
     /**
      * Backward lean (degrees; negative is forward) up to which the hold goes on into the wide pose,
@@ -141,6 +158,13 @@ private:
 
     /** Lays the robot down from here (kGiveUpRecord). */
     void giveUp();
+    /** Swings again from here (kReswingRecord), with the fold and the hold watched anew. */
+    void reswing();
+    /**
+     * Finds, for the rising chain just set, where its fold and hold begin and the hold's record, and
+     * starts their watches afresh.
+     */
+    void watchChain();
     /** Counts the cycles leaning forward and, once the hold's record is about to end, does as holdNext says. */
     void watchHold();
 
@@ -167,6 +191,8 @@ private:
     /** Cycles in a row in the hold with the torso leaning no more than kWideLean back. */
     int mForwardCycles = 0;
     bool mGaveUp = false;
+    /** Times this rise swung again. */
+    int mReswings = 0;
 
     static float mLieRetryCount;
     static int mRiseCount;

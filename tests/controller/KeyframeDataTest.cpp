@@ -20,7 +20,7 @@ const char* const kRequestedTasks[] = {
     "init", "squat",
     "hu_kick2R", "hu_kick3R", "hu_kick4R", "hu_kick2L", "hu_kick3L", "hu_kick4L",
     "LFTL", "RFTL", "LFTLP", "RFTLP",
-    "houqi_lv_init", "houqi_lv_start", "houqi_lv_init_2", "houqi_lv_give_up",
+    "houqi_lv_init", "houqi_lv_start", "houqi_lv_init_2", "houqi_lv_give_up", "houqi_lv_reswing",
     "qianqi_lv_init", "qianqi_lv_start_init", "qianqi_lv_init_fall_dive", "pushup_lv_init",
     "rightfall_pt_init", "rightfall_pt_int_squat", "leftfall_pt_init", "leftfall_pt_int_squat",
     "rightfall_pt_2_6", "leftfall_pt_2_6"};
@@ -91,11 +91,18 @@ TEST_F(KeyframeDataTest, KickChainsRunThroughTheirSide) {
 }
 
 TEST_F(KeyframeDataTest, TheBackRiseRunsThroughTheHoldItsWatchCountsFrom) {
-    // Without the hold in the chain the back rise would never give up a failing rise.
-    std::string name = "houqi_lv_start";
-    while (name != FixedAngleTrace::kChainEnd && name != task::GetUpFromLie::kHoldRecord && mTasks.count(name))
-        name = mTasks[name].mNextTask;
-    EXPECT_EQ(name, task::GetUpFromLie::kHoldRecord);
+    // Without the hold in the chain the back rise would never give up a failing rise; without the
+    // fold before it the legs would not wait for arms that lag. The same for swinging again.
+    for (const std::string start : {"houqi_lv_start", task::GetUpFromLie::kReswingRecord}) {
+        bool folds = false;
+        std::string name = start;
+        while (name != FixedAngleTrace::kChainEnd && name != task::GetUpFromLie::kHoldRecord && mTasks.count(name)) {
+            folds = folds || name == task::GetUpFromLie::kFoldRecord;
+            name = mTasks[name].mNextTask;
+        }
+        EXPECT_EQ(name, task::GetUpFromLie::kHoldRecord) << start;
+        EXPECT_TRUE(folds) << start;
+    }
 }
 
 TEST_F(KeyframeDataTest, EveryAngleLiesWithinItsJointsStops) {

@@ -31,8 +31,9 @@ constexpr float kInNoPose = -60;
 
 /**
  * Every record the falls and get-ups request, each with its own length, so that a task's duration
- * names the chain it plays. Chains: houqi_lv_start 0.1 + houqi_lv_sumo_hold 0.5, houqi_lv_init_2 0.2 + houqi_lv_init
- * 0.3, qianqi_lv_init_fall_dive 0.4 + qianqi_lv_start_init 0.5.
+ * names the chain it plays. Chains: houqi_lv_start 0.1 + houqi_lv_sumo_hold 0.5, houqi_lv_reswing 0.2 +
+ * houqi_lv_sumo_hold 0.5, houqi_lv_init_2 0.2 + houqi_lv_init 0.3, qianqi_lv_init_fall_dive 0.4 +
+ * qianqi_lv_start_init 0.5.
  */
 inline const char* const kStubTasks =
     "squat\np 0.5 1 0 null 0\n\n"
@@ -44,6 +45,7 @@ inline const char* const kStubTasks =
     "houqi_lv_init_2\np 0.2 0 0 houqi_lv_init 0\n\n"
     "houqi_lv_start\np 0.1 0 0 houqi_lv_sumo_hold 0\n\n"
     "houqi_lv_sumo_hold\np 0.5 0 0 null 0\n\n"
+    "houqi_lv_reswing\np 0.2 0 0 houqi_lv_sumo_hold 0\n\n"
     "houqi_lv_sumo_lean\np 2 0 0 null 0\n\n"
     "houqi_lv_give_up\np 0.1 0 0 houqi_lv_init 0\n\n"
     "qianqi_lv_init\nqianqi_lv_init 0.34 0 0 null 0\n\n"

@@ -173,6 +173,23 @@ TEST(GetUpFromLieGiveUp, ARiseGivesUpOnlyInItsWindowAfterEnoughCyclesLeaningBack
             << c.sinceHold << " s, " << c.backLeanCycles << " cycles";
 }
 
+TEST(GetUpFromLieGiveUp, AFailingRiseSwingsAgainOnceAndThenGivesUp) {
+    using Early = task::GetUpFromLie::EarlyHold;
+    struct Case {
+        float sinceHold;
+        int backLeanCycles;
+        int reswings;
+        Early next;
+    } cases[] = {
+        {0.1f, 10, 0, Early::GoOn},   {0.5f, 2, 0, Early::GoOn},    {0.5f, 2, 1, Early::GoOn},
+        {0.9f, 10, 1, Early::GoOn},   {0.2f, 3, 0, Early::Reswing}, {0.8f, 10, 0, Early::Reswing},
+        {0.2f, 3, 1, Early::GiveUp},  {0.5f, 5, 1, Early::GiveUp},  {0.5f, 5, 2, Early::GiveUp},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(task::GetUpFromLie::earlyHold(c.sinceHold, c.backLeanCycles, c.reswings), c.next)
+            << c.sinceHold << " s, " << c.backLeanCycles << " cycles, " << c.reswings << " swung again";
+}
+
 TEST(GetUpFromLieFold, TheLegsWaitOnlyForArmsBehindAGoodRisesFold) {
     // Shoulder pitch (the rearmost) and hip pitch (the foremost), degrees: a good game rise's fold
     // every 0.04 s from 0.16 s after the swing began, then joint states in which the server froze a
@@ -221,24 +238,31 @@ TEST(GetUpFromLieGiveUp, TheBackLeanComesFromTheAccelerometer) {
         EXPECT_NEAR(task::GetUpFromLie::backLean(c.acc), c.lean, 0.1f) << c.lean;
 }
 
-TEST_F(FallTasksTest, ABackRiseStillLeaningBackInItsHoldLiesDownAndMayBeEnded) {
-    // Stub chain: 0.1 s, then the hold; the lean is watched from 0.2 s into the hold, i.e. from
-    // the 15th cycle after the rise began, until 0.8 s into it. Before leanFrom the torso leans a
-    // little forward, so that a rise that does not give up ends with the chain at the 30th cycle.
+TEST_F(FallTasksTest, ABackRiseStillLeaningBackInItsHoldSwingsAgainThenLiesDownAndMayBeEnded) {
+    // Stub chains: 0.1 s, then the hold; swinging again, 0.2 s, then the hold. The lean is watched
+    // from 0.2 s into the hold, i.e. from the 15th cycle after the rise began, until 0.8 s into it;
+    // after swinging again from 0.4 s (20 cycles) after that began. Before leanFrom the torso leans
+    // a little forward, so that a rise that does not swing again ends with the chain at the 30th
+    // cycle. With forwardAfterReswing it leans forward again once it swung again.
     struct Case {
         const char* name;
         float leanFrom;
         float lean;
+        bool forwardAfterReswing;
+        int reswingCycle;  // cycles performed when it swung again (0: never), or one more where game time rounds so
         bool givesUp;
-        int giveUpCycle;  // cycles performed when it gave up, or one more where game time rounds so
+        int endCycle;  // cycles performed when it gave up or the chain ended (or 80 did), or one more
     } cases[] = {
-        {"upright", 0, 0, false, 0},
-        {"leaning forward", 0, -30, false, 0},
-        {"leaning back just under the limit", 0, 14, false, 0},
-        {"leaning back from the start", 0, 30, true, 16},
-        {"leaning back from the window's start", 0.3f, 30, true, 18},
+        // Not leaning forward at the hold's end, these lean forward on past the 80 cycles watched.
+        {"upright", 0, 0, false, 0, false, 79},
+        {"leaning forward", 0, -30, false, 0, false, 30},
+        {"leaning back just under the limit", 0, 14, false, 0, false, 79},
+        // Swung again, the rise gives up 0.2 s + 0.2 s later, where game time rounds so a cycle on.
+        {"leaning back from the start", 0, 30, false, 16, true, 37},
+        {"leaning back from the window's start", 0.3f, 30, false, 18, true, 39},
         // Leaning back at the hold's end, the rise leans forward on instead of ending.
-        {"leaning back from two cycles before the hold's end", 0.56f, 30, true, 30},
+        {"leaning back from two cycles before the hold's end", 0.56f, 30, false, 30, true, 51},
+        {"leaning back, forward after swinging again", 0, 30, true, 16, false, 51},
     };
     for (const Case& c : cases) {
         task::GetUpFromLie::resetRiseCount();
@@ -248,20 +272,28 @@ TEST_F(FallTasksTest, ABackRiseStillLeaningBackInItsHoldLiesDownAndMayBeEnded) {
         task::GetUpFromLie rise(nullptr);
         ASSERT_EQ(rise.getKeyframeTask(), "houqi_lv_start") << c.name;
         int cycle = 0;
-        for (; cycle < 40 && !rise.isDone() && !rise.hasGivenUp(); ++cycle) {
+        int reswingCycle = 0;
+        for (; cycle < 80 && !rise.isDone() && !rise.hasGivenUp(); ++cycle) {
             rise.perform();
+            if (reswingCycle == 0 && rise.getKeyframeTask() == task::GetUpFromLie::kReswingRecord) {
+                reswingCycle = cycle;
+                EXPECT_EQ(keyframes().getLastRequest(), task::GetUpFromLie::kReswingRecord) << c.name;
+                EXPECT_FLOAT_EQ(rise.getDuration(), 0.7f) << c.name;
+            }
             Body b = lying;
-            const float lean = (cycle + 1) * falltest::kCycle >= c.leanFrom ? c.lean : -5;
-            b.acc = falltest::gravityLeaning(lean);
+            const bool back = (cycle + 1) * falltest::kCycle >= c.leanFrom && !(c.forwardAfterReswing && reswingCycle > 0);
+            b.acc = falltest::gravityLeaning(back ? c.lean : -5);
             step(b);
         }
         EXPECT_EQ(rise.hasGivenUp(), c.givesUp) << c.name;
+        EXPECT_GE(cycle, c.endCycle) << c.name;
+        EXPECT_LE(cycle, c.endCycle + 1) << c.name;
+        // It swings again in the window, from 0.3 s after the rise began (the 15th perform after
+        // the first), once three cycles leant back.
+        EXPECT_GE(reswingCycle, c.reswingCycle) << c.name;
+        EXPECT_LE(reswingCycle, c.reswingCycle + 1) << c.name;
         if (!c.givesUp)
             continue;
-        // The give-up happens in the window, from 0.3 s after the rise began (the 15th perform
-        // after the first), once three cycles leant back.
-        EXPECT_GE(cycle, c.giveUpCycle) << c.name;
-        EXPECT_LE(cycle, c.giveUpCycle + 1) << c.name;
         // It lies down (0.1 s, then the starting record's 0.3 s) and may be cut short only in
         // the starting pose.
         rise.perform();

@@ -25,7 +25,9 @@
 // With "--stall RECORD:CYCLES[:JOINTS]" the joints (perceptor names, comma-separated; all joints
 // when none are named) stand still for the first CYCLES cycles of every play of the keyframe record
 // RECORD, and then go on as the record asks: a motion that starts a cycle or two late, as when a
-// hand catches on the ground; "[fall-trial] TIME stall RECORD" is printed when it happens.
+// hand catches on the ground; "[fall-trial] TIME stall RECORD" is printed when it happens. With
+// "--stall-plays N" only the first N plays of RECORD stall (a chance slip that the next rise need not
+// meet again); by default every play does.
 // All other options are the agent's own (see --help).
 
 #include <algorithm>
@@ -86,6 +88,8 @@ struct TrialOptions {
     std::string stallRecord;
     int stallCycles = 0;
     std::string stallJoints;
+    /** How many plays of the stall record stall, from the first; negative: every play. */
+    int stallPlays = -1;
 };
 
 class FallTrialPlayer : public soccer::TeamPlayer {
@@ -177,6 +181,12 @@ private:
         }
         if (mStalledCycles < 0) {
             mStalledCycles = 0;
+            if (mOptions.stallPlays >= 0 && mStalledPlays >= mOptions.stallPlays) {
+                // Past the plays that stall: this play goes on as the record asks.
+                mStalledCycles = mOptions.stallCycles;
+                return;
+            }
+            ++mStalledPlays;
             std::cout << "[fall-trial] " << core::WorldModel::GetSingleton().newest().mTime.mNow << " stall "
                       << mOptions.stallRecord << std::endl;
         }
@@ -197,6 +207,8 @@ private:
 
     /** Cycles of the --stall record stalled so far; -1 while it does not play. */
     int mStalledCycles = -1;
+    /** Plays of the --stall record that have stalled. */
+    int mStalledPlays = 0;
 
     /** Before the game is on, and for --pause seconds before each walk, it stands; otherwise it walks. */
     boost::shared_ptr<action::Action> walkOrStand(float now) {
@@ -384,6 +396,19 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
                 options.stallJoints = value.substr(second + 1);
                 std::replace(options.stallJoints.begin(), options.stallJoints.end(), ',', ' ');
             }
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            continue;
+        }
+        if (name == "--stall-plays") {
+            const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+            char* end = nullptr;
+            const long plays = value.empty() ? -1 : std::strtol(value.c_str(), &end, 10);
+            if (plays < 1 || *end != '\0') {
+                std::cerr << "[ERROR] --stall-plays takes a count of at least 1" << std::endl;
+                return false;
+            }
+            options.stallPlays = static_cast<int>(plays);
             args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                        args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
             continue;

@@ -66,6 +66,7 @@ FallTrialPlayer::FallTrialPlayer(TrialRun& run, const std::string& binary, std::
     : mRun(run), mPlayer{kLeftTeam, 1, std::string(), std::move(options)} {
     mSquad = std::make_unique<AgentSquad>(binary, run.workspace(), run.address());
     mSquad->launch(mPlayer);
+    mTruthLog.open(run.workspace().path("truth.txt"));
 }
 
 std::optional<RobotTruth> FallTrialPlayer::robot() {
@@ -73,6 +74,11 @@ std::optional<RobotTruth> FallTrialPlayer::robot() {
     const RobotTruth* robot = truth.robot(Side::Left, mPlayer.unum);
     if (!robot)
         return std::nullopt;
+    if (mTruthLog && truth.sequence != mLoggedSequence) {
+        mLoggedSequence = truth.sequence;
+        mTruthLog << truth.sequence << ' ' << truth.gameTime << ' ' << robot->upZ << ' ' << robot->torso.z() << ' '
+                  << robot->torsoMatrix[6] << '\n';
+    }
     return *robot;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,7 +56,12 @@ public:
      */
     std::optional<double> waitStandingAgain(double limitSeconds);
 
-    /** The robot's newest ground truth; null while the monitor shows none. */
+    /**
+     * The robot's newest ground truth; null while the monitor shows none. Each new monitor message
+     * read here also goes to "truth.txt" in the run's folder as "sequence gameTime upZ torsoZ
+     * forwardZ" (forwardZ: z of the torso's forward axis, positive leaning back), for timing a
+     * rise's lean against the agent's output afterwards.
+     */
     std::optional<RobotTruth> robot();
 
     /** Lines of the agent's standard output that start with "[fall-trial]". */
@@ -64,6 +71,8 @@ private:
     TrialRun& mRun;
     PlayerSpec mPlayer;
     std::unique_ptr<AgentSquad> mSquad;
+    std::ofstream mTruthLog;
+    std::uint64_t mLoggedSequence = 0;
 };
 
 }  // namespace field

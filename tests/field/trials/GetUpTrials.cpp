@@ -5,7 +5,8 @@
 // in at least 9 of 10 runs. The figure is the time from landing to the start of that second. The game
 // is on (PlayOn) from before the fall, as in a match. get-up-back-fold-late and -fold-arm-late play
 // the back rise with joints held still for the first cycles of its fold (the trial agent's --stall)
-// and allow 20 s, time for a rise or two more after one that gives up.
+// and allow 20 s, time for a rise or two more after one that gives up. get-up-back-swing-late holds
+// the hips still in the first cycles of the first rise's swing and allows the 8 s of a game.
 #include <string>
 #include <vector>
 
@@ -71,6 +72,12 @@ const Way kWays[] = {
      {"--play", "LFTL", "--play-at", kDownAt, "--stall", "houqi_lv_sumo:1"}, 20.0},
     {"back-fold-arm-late", "by the fall to the back, the right arm two cycles late into the rise's fold",
      {"--play", "LFTL", "--play-at", kDownAt, "--stall", "houqi_lv_sumo:2:raj1"}, 20.0},
+    // The rise's swing with the hips two cycles late, once: the legs swing down short of where they
+    // should, the fold runs ahead of the arms and a lower arm meets a thigh, which the server freezes
+    // for a second with the torso sitting some 30 degrees back, as in games. The next rise goes as
+    // usual. The robot must stand within the 8 s a game allows after a fall.
+    {"back-swing-late", "by the fall to the back, the rise's hip swing two cycles late once",
+     {"--play", "LFTL", "--play-at", kDownAt, "--stall", "houqi_lv_swing:2:rlj3,llj3", "--stall-plays", "1"}, 8.0},
     {"front", "by the fall to the front", {"--play", "LFTLP", "--play-at", kDownAt}},
     {"left", "by the dive to the left", {"--drop", "left", "--drop-at", kDownAt, "--hold", "0.5"}},
     {"right", "by the dive to the right", {"--drop", "right", "--drop-at", kDownAt, "--hold", "0.5"}},
