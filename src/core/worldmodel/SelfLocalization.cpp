@@ -177,6 +177,15 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
             state.mDeadReckoningPos.z() = height;
         if (in.vision)
             state.mMyVisionPos = state.mDeadReckoningPos;
+        // One flag far enough off turns the heading from the dead-reckoned place: its bearing
+        // errs by the place's error over the flag's distance, a few degrees, where the heading
+        // of the last fix may be a whole turn behind.
+        if (n == 1 && in.body && mBodyYaw && in.headSteady && hasHeading(in.body->levelRotation) &&
+            reading(in.vision->mObjectPol, flags[0])[0] >= kOneFlagYawDistance) {
+            if (const std::optional<float> yaw =
+                    yawFromBearings(*in.vision, state.mDeadReckoningPos, in.body->levelRotation))
+                mBodyYaw = restingYaw(*yaw, still);
+        }
     } else if (fix) {
         Vector3f p = *fix;
         if (in.body)
@@ -235,6 +244,16 @@ void SelfLocalization::localization(const Input& in, LocalizationState& state) {
                     state.mRotationFresh = true;
                     mBodyYaw.reset();
                 }
+            }
+        } else if (in.body && mBodyYaw && (in.headSteady || mYawWithoutBody) && hasHeading(in.body->levelRotation)) {
+            // Two flags solve no rotation, but their bearings at the fix turn the heading that
+            // one of three gave. Left to that fix, the heading stood still while the robot
+            // turned: by the ball near the opponents' goal, head down, a player saw two flags
+            // (the goal post and the corner) or one for many seconds, turned on toward a kick's
+            // stance it never saw itself reach, and walked round and round the ball.
+            if (const std::optional<float> yaw = yawFromBearings(*in.vision, p, in.body->levelRotation)) {
+                mBodyYaw = restingYaw(*yaw, still);
+                mYawWithoutBody = false;
             }
         }
     }

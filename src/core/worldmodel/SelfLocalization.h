@@ -134,6 +134,11 @@ public:
      * does not turn with the head.
      */
     static constexpr float kSteadyHeadTurn = 1.0f;
+    /**
+     * A single flag turns the heading only from this far, m: the dead-reckoned place it is seen
+     * from errs by up to a few tenths of a metre after some steps.
+     */
+    static constexpr float kOneFlagYawDistance = 2.5f;
 
     /**
      * One localisation step, as the world model's own-body update does it before forward
@@ -145,7 +150,9 @@ public:
      * the body still on every call since the fix before, a fix is first averaged with those
      * (RestingFix). Without a vision the camera x and y stay. With the body's camera, the height
      * is the body's and the rotation the body's turned to the last heading by vision, on every
-     * call. mMyHeading is derived from the rotation at the end; mRotationFresh says whether this
+     * call; once a fix of three flags has given a heading, the bearings of two flags at their fix,
+     * or of one flag at least kOneFlagYawDistance off at the dead-reckoned place, turn it too
+     * while the head is steady. mMyHeading is derived from the rotation at the end; mRotationFresh says whether this
      * call found the rotation or only carried it over.
      *
      * A body at rest on its feet does not move over the ground: its fixes give no velocity, and

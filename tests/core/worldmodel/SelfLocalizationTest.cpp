@@ -801,6 +801,49 @@ TEST(SelfLocalizationTest, AFixWhileTheHeadTurnsKeepsTheTorsosYaw) {
     }
 }
 
+TEST(SelfLocalizationTest, FewerThanThreeFlagsTurnTheHeadingWhenTheyCan) {
+    // By the ball near the opponents' goal a fix of four flags facing 10 degrees; then the robot
+    // turns to 50 degrees, head down at the ball, and sees fewer flags: the post 1.9 m off, the
+    // corner 5.8 m off. Their bearings turn the heading with it, but not while the head turns,
+    // nor from one flag so near that the dead-reckoned place's error would swing it.
+    const Vector3f camera(7.2f, -0.45f, 0.54f);
+    struct Case {
+        const char* what;
+        std::vector<Vision::FID> flags;
+        bool headSteady;
+        float heading;
+    };
+    const Case cases[] = {
+        {"post and corner", {Vision::F2R, Vision::G2R}, true, 50.0f},
+        {"post and corner, the head turning", {Vision::F2R, Vision::G2R}, false, 10.0f},
+        {"the far corner alone", {Vision::F2R}, true, 50.0f},
+        {"the far corner alone, the head turning", {Vision::F2R}, false, 10.0f},
+        {"the near post alone", {Vision::G2R}, true, 10.0f},
+        {"no flag", {}, true, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SelfLocalization localization;
+        LocalizationState state;
+        SelfLocalization::Input in;
+        in.acc = kStill;
+        in.body = SelfLocalization::BodyCamera{cameraRotation(0), 0.54f};
+        const Vision first =
+            seenFrom(camera, cameraRotation(10.0f), {Vision::F1R, Vision::F2R, Vision::G1R, Vision::G2R});
+        in.vision = &first;
+        in.time = 1.0f;
+        localization.localization(in, state);
+        ASSERT_NEAR(state.mMyHeading, 10.0f, 0.05f) << c.what;
+        Vision turned;
+        for (const Vision::FID fid : c.flags)
+            addSeen(turned, fid, polarFrom(camera, cameraRotation(50.0f), Vision::mFlagGlobalPos.at(fid)));
+        in.vision = &turned;
+        in.time = 1.06f;
+        in.headSteady = c.headSteady;
+        localization.localization(in, state);
+        EXPECT_NEAR(math::normalizeAngle(state.mMyHeading - c.heading), 0.0f, 0.5f) << c.what;
+    }
+}
+
 TEST(SelfLocalizationTest, TheFlagsBearingsAtTheBodysTiltGiveTheYaw) {
     // A camera looking down at the ball, 40 degrees, turned 30 degrees to the right of the torso,
     // sees two posts and a corner flag of the far goal near the top of its view, each angle read
