@@ -9,8 +9,8 @@ namespace {
 using Vector2f = BallContest::Vector2f;
 
 /**
- * The nearest robot of players (skipping skip) to the ball, of those down or of those up as down
- * says; distance and place.
+ * The nearest robot of players (skipping skip) to the ball: of the robots down (head below
+ * kDownHeight) when down is set, else of those up; distance and place.
  */
 void nearest(const BallContest::PlayerMap& players, unsigned skip, bool down, const Vector2f& ball, float& best,
              std::optional<Vector2f>& place) {

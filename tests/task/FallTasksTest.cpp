@@ -42,6 +42,14 @@ protected:
     unsigned int footSensor(bool left) const {
         return dynamic_cast<const robot::humanoid::Humanoid&>(*robot::Robot::mTheRobot).getFootForceSensorId(left);
     }
+    /** Lays the robot on its back in the back rise's starting pose, no rises counted; returns that body. */
+    Body lieAtRiseStart() {
+        task::GetUpFromLie::resetRiseCount();
+        Body lying;
+        lying.hip = falltest::kInLieStart;
+        step(lying);
+        return lying;
+    }
     /** Performs t over seconds in server cycles; returns how many cycles it was not done. */
     int cyclesUntilDone(task::Task& t, float seconds) {
         int running = 0;
@@ -265,10 +273,7 @@ TEST_F(FallTasksTest, ABackRiseStillLeaningBackInItsHoldSwingsAgainThenLiesDownA
         {"leaning back, forward after swinging again", 0, 30, true, 16, false, 51},
     };
     for (const Case& c : cases) {
-        task::GetUpFromLie::resetRiseCount();
-        Body lying;
-        lying.hip = falltest::kInLieStart;
-        step(lying);
+        const Body lying = lieAtRiseStart();
         task::GetUpFromLie rise(nullptr);
         ASSERT_EQ(rise.getKeyframeTask(), "houqi_lv_start") << c.name;
         int cycle = 0;
@@ -336,10 +341,7 @@ TEST_F(FallTasksTest, ABackRiseLeaningBackAtTheEndOfItsHoldLeansForwardBeforeGoi
         {"back, under the lean that gives up early, until it gives up", 14, 99, true, true, 82},
     };
     for (const Case& c : cases) {
-        task::GetUpFromLie::resetRiseCount();
-        Body lying;
-        lying.hip = falltest::kInLieStart;
-        step(lying);
+        const Body lying = lieAtRiseStart();
         task::GetUpFromLie rise(nullptr);
         ASSERT_EQ(rise.getKeyframeTask(), "houqi_lv_start") << c.name;
         bool leant = false;
