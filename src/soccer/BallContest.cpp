@@ -28,6 +28,19 @@ void nearest(const BallContest::PlayerMap& players, unsigned skip, bool down, co
     }
 }
 
+/**
+ * The point distance from the robot at other, on my side of it; on the ball's far side when I
+ * stand on it, and toward our goal line when the ball lies there too.
+ */
+Vector2f clearOf(const Vector2f& me, const Vector2f& ball, const Vector2f& other, float distance) {
+    Vector2f away = me - other;
+    if (!(away.length() > 1e-3f))
+        away = other - ball;
+    if (!(away.length() > 1e-3f))
+        away = Vector2f(-1, 0);
+    return other + away * (distance / away.length());
+}
+
 }  // namespace
 
 std::optional<Vector2f> BallContest::robotAtBallFirst(const Vector2f& me, const Vector2f& ball,
@@ -57,12 +70,28 @@ std::optional<Vector2f> BallContest::robotDownNearBall(const Vector2f& ball, con
 }
 
 Vector2f BallContest::clearOfDown(const Vector2f& me, const Vector2f& ball, const Vector2f& down) {
-    Vector2f away = me - down;
-    if (!(away.length() > 1e-3f))
-        away = down - ball;
-    if (!(away.length() > 1e-3f))
-        away = Vector2f(-1, 0);
-    return down + away * (kDownKeepOff / away.length());
+    return clearOf(me, ball, down, kDownKeepOff);
+}
+
+std::optional<Vector2f> BallContest::keeperAtBallFirst(const Vector2f& me, const Vector2f& ball,
+                                                       const PlayerMap& teammates, unsigned keeperUnum,
+                                                       unsigned myUnum) {
+    if (keeperUnum == 0 || keeperUnum == myUnum || !math::isFinite(me) || !math::isFinite(ball))
+        return std::nullopt;
+    const auto keeper = teammates.find(keeperUnum);
+    if (keeper == teammates.end() || keeper->second.z() < kDownHeight)
+        return std::nullopt;
+    const Vector2f place(keeper->second.x(), keeper->second.y());
+    if (!math::isFinite(place))
+        return std::nullopt;
+    const float fromBall = (place - ball).length();
+    if (fromBall < kKeeperAtBall && fromBall < (me - ball).length())
+        return place;
+    return std::nullopt;
+}
+
+Vector2f BallContest::clearOfKeeper(const Vector2f& me, const Vector2f& ball, const Vector2f& keeper) {
+    return clearOf(me, ball, keeper, kKeeperKeepOff);
 }
 
 Vector2f BallContest::holdPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other) {

@@ -87,6 +87,29 @@ public:
     static Vector2f clearOfDown(const Vector2f& me, const Vector2f& ball, const Vector2f& down);
 
     /**
+     * Our goalkeeper with its head this near (m) the ball, and nearer to it than me, is playing
+     * it: the field player leaves the ball to it. Near our goal both went for the ball, the keeper
+     * reaching it first and the field player walking in to its hold point half a metre beside
+     * it: about three falls a game in games of two a side, the two robots within 0.8 m, and the
+     * rises beside each other failed in one of six.
+     */
+    static constexpr float kKeeperAtBall = 0.6f;
+    /** The field player waits this far (m) from its goalkeeper while it plays the ball. */
+    static constexpr float kKeeperKeepOff = 1.2f;
+
+    /**
+     * Our goalkeeper's place (number keeperUnum among teammates, up) when it plays the ball
+     * before me, as kKeeperAtBall says; nothing for no keeper (0), for myself, and for places
+     * that are not finite.
+     */
+    static std::optional<Vector2f> keeperAtBallFirst(const Vector2f& me, const Vector2f& ball,
+                                                     const PlayerMap& teammates, unsigned keeperUnum,
+                                                     unsigned myUnum);
+
+    /** Where to wait while our goalkeeper at keeper plays the ball: kKeeperKeepOff from it, on my side. */
+    static Vector2f clearOfKeeper(const Vector2f& me, const Vector2f& ball, const Vector2f& keeper);
+
+    /**
      * Where to wait for the ball the robot at other has: kHoldAside beside the line from other
      * through the ball, on my side of it, and kHoldAhead beyond the ball.
      */

@@ -45,6 +45,10 @@ bool Player::amIGoalKeeper() {
     return mine && mine->type == configuration::Formation::PT_GOALKEEPER;
 }
 
+unsigned Player::ourGoalKeeperUnum() {
+    return configuration::Configuration::GetSingleton().getFormation().getGoalKeeperUnum();
+}
+
 bool Player::init() {
     if (!core::Agent::init())
         return false;

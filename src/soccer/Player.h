@@ -283,6 +283,9 @@ protected:
     /** Whether the own formation entry is the goalkeeper's. */
     static bool amIGoalKeeper();
 
+    /** Our goalkeeper's uniform number in the formation played; 0 when it has none. */
+    static unsigned ourGoalKeeperUnum();
+
     /** The root of all motion: its queue is the player's motion queue. Open-ended, no parent. */
     task::Task mTask{-1, nullptr};
     /** The balance and fall watch, asked before every walk; reset when the player beams. */

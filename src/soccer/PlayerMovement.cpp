@@ -245,11 +245,17 @@ bool Player::waitBesideContestedBall(ActionPtr& action) {
     const Vector2f me = xy(wm.mMyPos);
     const unsigned unum = perception::GameState::getUnum();
     const std::optional<Vector2f> down = BallContest::robotDownNearBall(ball, wm.mOpponents, wm.mTeammates, unum);
-    const std::optional<Vector2f> other =
-        down ? std::nullopt : BallContest::robotAtBallFirst(me, ball, wm.mOpponents, wm.mTeammates, unum);
-    if (!mBallContest.shouldYield(down || other, now()))
+    const std::optional<Vector2f> keeper =
+        down ? std::nullopt
+             : BallContest::keeperAtBallFirst(me, ball, wm.mTeammates, ourGoalKeeperUnum(), unum);
+    const std::optional<Vector2f> other = down || keeper ? std::nullopt
+                                                         : BallContest::robotAtBallFirst(me, ball, wm.mOpponents,
+                                                                                         wm.mTeammates, unum);
+    if (!mBallContest.shouldYield(down || keeper || other, now()))
         return false;
-    const Vector2f hold = down ? BallContest::clearOfDown(me, ball, *down) : BallContest::waitPoint(me, ball, *other);
+    const Vector2f hold = down     ? BallContest::clearOfDown(me, ball, *down)
+                          : keeper ? BallContest::clearOfKeeper(me, ball, *keeper)
+                                   : BallContest::waitPoint(me, ball, *other);
     action = goTo(hold, dir(hold, ball), true, false);
     return true;
 }

@@ -96,6 +96,57 @@ TEST(BallContestTest, FindsTheRobotDownNearTheBallAndWaitsClearOfIt) {
     }
 }
 
+TEST(BallContestTest, LeavesTheBallToOurGoalKeeperAndWaitsClearOfIt) {
+    constexpr unsigned kKeeper = 1;
+    const float nan = std::nanf("");
+    const struct {
+        const char* what;
+        Vector2f me;
+        BallContest::PlayerMap teammates;
+        unsigned keeper;
+        bool found;
+    } cases[] = {
+        {"the keeper at the ball", {-1, 0}, {{kKeeper, Vector3f(0.2f, 0, 0.5f)}}, kKeeper, true},
+        {"the keeper coming for it, nearer", {-1, 0}, {{kKeeper, Vector3f(0.5f, 0.2f, 0.5f)}}, kKeeper, true},
+        {"the keeper beyond its reach", {-1, 0}, {{kKeeper, Vector3f(0.7f, 0, 0.5f)}}, kKeeper, false},
+        {"the player nearer than the keeper", {-0.3f, 0}, {{kKeeper, Vector3f(0.5f, 0, 0.5f)}}, kKeeper, false},
+        {"the keeper down", {-1, 0}, {{kKeeper, Vector3f(0.2f, 0, 0.1f)}}, kKeeper, false},
+        {"another team-mate is no keeper", {-1, 0}, {{3, Vector3f(0.2f, 0, 0.5f)}}, kKeeper, false},
+        {"a formation without keeper", {-1, 0}, {{kKeeper, Vector3f(0.2f, 0, 0.5f)}}, 0, false},
+        {"the keeper itself", {-1, 0}, {{kMe, Vector3f(0.2f, 0, 0.5f)}}, kMe, false},
+        {"the keeper unseen", {-1, 0}, {}, kKeeper, false},
+        {"a keeper place that is no number", {-1, 0}, {{kKeeper, Vector3f(nan, 0, 0.5f)}}, kKeeper, false},
+        {"a player place that is no number", {nan, 0}, {{kKeeper, Vector3f(0.2f, 0, 0.5f)}}, kKeeper, false},
+    };
+    const Vector2f ball(0, 0);
+    for (const auto& c : cases) {
+        const auto found = BallContest::keeperAtBallFirst(c.me, ball, c.teammates, c.keeper, kMe);
+        ASSERT_EQ(found.has_value(), c.found) << c.what;
+        if (found) {
+            const Vector3f& k = c.teammates.at(c.keeper);
+            EXPECT_NEAR(found->x(), k.x(), 1e-6f) << c.what;
+            EXPECT_NEAR(found->y(), k.y(), 1e-6f) << c.what;
+        }
+    }
+
+    // The wait: kKeeperKeepOff from the keeper on the player's side, beyond it from the ball when
+    // the player stands on it.
+    const Vector2f keeper(0.2f, 0);
+    const struct {
+        Vector2f me;
+        Vector2f expected;
+    } waits[] = {
+        {{-1, 0}, {0.2f - BallContest::kKeeperKeepOff, 0}},
+        {{0.2f, 3}, {0.2f, BallContest::kKeeperKeepOff}},
+        {{0.2f, 0}, {0.2f + BallContest::kKeeperKeepOff, 0}},
+    };
+    for (const auto& w : waits) {
+        const Vector2f at = BallContest::clearOfKeeper(w.me, ball, keeper);
+        EXPECT_NEAR(at.x(), w.expected.x(), 1e-5f) << w.me.x() << "," << w.me.y();
+        EXPECT_NEAR(at.y(), w.expected.y(), 1e-5f) << w.me.x() << "," << w.me.y();
+    }
+}
+
 TEST(BallContestTest, WaitsBesideTheBallOnItsOwnSideAndClearOfTheOther) {
     const struct {
         const char* what;

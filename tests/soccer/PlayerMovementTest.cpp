@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "SoccerTestSupport.h"
+#include "core/perception/GameState.h"
 #include "lib/math/Angle.h"
+#include "soccer/BallContest.h"
 #include "soccer/FieldAngles.h"
 
 namespace {
@@ -146,16 +148,31 @@ TEST_F(PlayerMovementTest, DribbleWithAnOpponentCloseAheadComesInStraightBehindT
 TEST_F(PlayerMovementTest, BallSkillsWaitBesideTheBallWhileAnotherRobotHasItFirst) {
     // The ball at (2, 0), the other robot 0.2 m beyond it: it pushes toward the own goal (-x), and
     // the player, coming from (1, 0.3), waits 0.5 m to its own side and 0.15 m toward that goal.
+    // Its own goalkeeper (number 1 of the formation) it leaves the ball to from farther: it waits
+    // kKeeperKeepOff from it, on its own side.
+    playAs(2);
+    perception::GameState::setUnum(2);
+    const Vector2f me(1, 0.3f);
     const Vector2f hold(1.85f, 0.5f);
+    const auto clearOfKeeper = [&](const Vector2f& keeper) {
+        const Vector2f away = me - keeper;
+        return keeper + away * (soccer::BallContest::kKeeperKeepOff / away.length());
+    };
     const struct {
         const char* what;
         bool opponent;
+        unsigned unum;
         Vector2f other;
         bool waits;
+        Vector2f at;
     } cases[] = {
-        {"an opponent at the ball first", true, {2.2f, 0}, true},
-        {"a team-mate at the ball first", false, {2.2f, 0}, true},
-        {"an opponent near, but not at the ball", true, {2.5f, 0}, false},
+        {"an opponent at the ball first", true, 2, {2.2f, 0}, true, hold},
+        {"a team-mate at the ball first", false, 3, {2.2f, 0}, true, hold},
+        {"an opponent near, but not at the ball", true, 2, {2.5f, 0}, false, {}},
+        {"our goalkeeper at the ball first", false, 1, {2.2f, 0}, true, clearOfKeeper({2.2f, 0})},
+        {"our goalkeeper coming for the ball, nearer than the player", false, 1, {2.5f, 0}, true,
+         clearOfKeeper({2.5f, 0})},
+        {"our goalkeeper farther from the ball than the player", false, 1, {2.9f, 0.6f}, false, {}},
     };
     for (const auto& c : cases) {
         MarkerPlayer player;
@@ -169,16 +186,19 @@ TEST_F(PlayerMovementTest, BallSkillsWaitBesideTheBallWhileAnotherRobotHasItFirs
             {"shoot", [&] { player.shoot(); }},
         };
         for (const auto& s : skills) {
-            place(Vector2f(1, 0.3f), 0, Vector2f(2, 0));
+            place(me, 0, Vector2f(2, 0));
             wm().mOpponents.clear();
             wm().mTeammates.clear();
-            (c.opponent ? wm().mOpponents[2] : wm().mTeammates[1]) = Vector3f(c.other.x(), c.other.y(), 0.5f);
+            (c.opponent ? wm().mOpponents : wm().mTeammates)[c.unum] = Vector3f(c.other.x(), c.other.y(), 0.5f);
             const Goal g = goalOf(player, s.skill);
-            const bool atHold = (g.target - hold).length() < 1e-4f;
-            EXPECT_EQ(atHold, c.waits) << c.what << ", " << s.name;
+            const bool waiting = (g.target - c.at).length() < 1e-4f;
             if (c.waits) {
-                EXPECT_NEAR(g.direction, soccer::angles::dir(hold, Vector2f(2, 0)), 1e-3f) << c.what << ", " << s.name;
+                EXPECT_TRUE(waiting) << c.what << ", " << s.name << ": goes to " << g.target.x() << ", " << g.target.y();
+                EXPECT_NEAR(g.direction, soccer::angles::dir(c.at, Vector2f(2, 0)), 1e-3f) << c.what << ", " << s.name;
                 EXPECT_TRUE(g.avoidBall) << c.what << ", " << s.name;
+            } else {
+                EXPECT_FALSE((g.target - hold).length() < 1e-4f) << c.what << ", " << s.name;
+                EXPECT_FALSE((g.target - clearOfKeeper(c.other)).length() < 1e-4f) << c.what << ", " << s.name;
             }
         }
     }

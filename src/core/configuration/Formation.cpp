@@ -158,6 +158,7 @@ void Formation::parseOneFormation(const sexp_t* expression) {
 
     // Replacing a formation would leave the selected entry dangling: select again after loading.
     mMyFormationData = nullptr;
+    mGoalKeeperUnum = 0;
     mFormations[std::string(parser::atomText(name))] = std::move(players);
 }
 
@@ -209,6 +210,13 @@ void Formation::setMyFormation(const std::string& name, unsigned number) {
     if (player == formation->second.end())
         throw FormationError(" can not find num " + std::to_string(number) + " in the formation");
     mMyFormationData = &player->second;
+    mGoalKeeperUnum = 0;
+    for (const auto& [unum, data] : formation->second) {
+        if (data.type == PT_GOALKEEPER) {
+            mGoalKeeperUnum = unum;
+            break;
+        }
+    }
 }
 
 math::TVector<float, 3> Formation::calMyStrategicPos(const math::TVector<float, 3>& ball) const {

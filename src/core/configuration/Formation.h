@@ -81,6 +81,12 @@ public:
     /** This player's entry; null until setMyFormation succeeds. */
     const FormationData* getMyFormationData() const { return mMyFormationData; }
 
+    /**
+     * The uniform number of the goalkeeper (PT_GOALKEEPER) in this player's formation, the lowest
+     * when there are several; 0 when it has none or until setMyFormation succeeds.
+     */
+    unsigned getGoalKeeperUnum() const { return mGoalKeeperUnum; }
+
     const std::map<std::string, PlayerMap>& getFormations() const { return mFormations; }
 
     /** This player's strategic position for the ball position, in the current strategy mode. */
@@ -111,6 +117,7 @@ private:
     std::map<std::string, PlayerMap> mFormations;
     std::map<std::string, PlayerType> mStrPlayerTypeMap;
     const FormationData* mMyFormationData = nullptr;  // points into mFormations; not owned
+    unsigned mGoalKeeperUnum = 0;
 
     static StrategyModeSource ms_StrategyModeSource;
 };

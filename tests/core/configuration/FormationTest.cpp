@@ -259,6 +259,33 @@ TEST(FormationTest, SelectingAnEntryNamesWhatIsMissing) {
     EXPECT_EQ(formation.getMyFormationData()->home, Vec3(1, 2, 3));
 }
 
+TEST(FormationTest, FindsTheGoalKeeperOfTheSelectedFormation) {
+    const struct {
+        const char* what;
+        const char* text;
+        unsigned keeper;
+    } cases[] = {
+        {"number 1 keeps goal", "(formation 2v2 (player 1 (type PT_GOALKEEPER)) (player 2 (type PT_ATTACKER_CENTRAL)))", 1},
+        {"another number keeps goal", "(formation 2v2 (player 1 (type PT_DEFENDER_WING)) (player 4 (type PT_GOALKEEPER)))",
+         4},
+        {"the lowest of two keepers", "(formation 2v2 (player 1) (player 5 (type PT_GOALKEEPER)) (player 3 (type PT_GOALKEEPER)))",
+         3},
+        {"no keeper", "(formation 2v2 (player 1 (type PT_ATTACKER_CENTRAL)) (player 2))", 0},
+        {"a keeper of another formation is not ours",
+         "(formation 2v2 (player 1 (type PT_ATTACKER_WING))) (formation 3v3 (player 2 (type PT_GOALKEEPER)))", 0},
+    };
+    for (const auto& c : cases) {
+        TempFiles files;
+        Formation formation;
+        ASSERT_EQ(loadError(formation, files.write("f.conf", c.text)), "") << c.what;
+        EXPECT_EQ(formation.getGoalKeeperUnum(), 0u) << c.what << ": none before one is selected";
+        formation.setMyFormation("2v2", 1);
+        EXPECT_EQ(formation.getGoalKeeperUnum(), c.keeper) << c.what;
+        ASSERT_EQ(loadError(formation, files.write("f.conf", c.text)), "") << c.what;
+        EXPECT_EQ(formation.getGoalKeeperUnum(), 0u) << c.what << ": a reload drops it with the selection";
+    }
+}
+
 TEST(FormationTest, ReloadingDropsTheSelectedEntry) {
     // The selected entry points into the formation table: a reload may replace it.
     TempFiles files;
