@@ -73,6 +73,30 @@ Vector2f BallContest::clearOfDown(const Vector2f& me, const Vector2f& ball, cons
     return clearOf(me, ball, down, kDownKeepOff);
 }
 
+Vector2f BallContest::clearOfRobotsDown(const Vector2f& target, const Vector2f& me, const PlayerMap& opponents,
+                                        const PlayerMap& teammates, unsigned myUnum) {
+    if (!math::isFinite(target))
+        return target;
+    // Moved clear of one robot the goal may come near another lying beside it: a few rounds.
+    constexpr int kRounds = 3;
+    Vector2f at = target;
+    for (int round = 0; round < kRounds; ++round) {
+        float best = kDownKeepOff;
+        std::optional<Vector2f> down;
+        nearest(opponents, 0, true, at, best, down);
+        nearest(teammates, myUnum, true, at, best, down);
+        if (!down)
+            break;
+        Vector2f away = at - *down;
+        if (!(away.length() > 1e-3f))
+            away = me - *down;
+        if (!(away.length() > 1e-3f))
+            away = Vector2f(-1, 0);
+        at = *down + away * (kDownKeepOff / away.length());
+    }
+    return at;
+}
+
 std::optional<Vector2f> BallContest::keeperAtBallFirst(const Vector2f& me, const Vector2f& ball,
                                                        const PlayerMap& teammates, unsigned keeperUnum,
                                                        unsigned myUnum) {

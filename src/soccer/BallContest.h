@@ -87,6 +87,18 @@ public:
     static Vector2f clearOfDown(const Vector2f& me, const Vector2f& ball, const Vector2f& down);
 
     /**
+     * target, or, when the head of a robot down (of the opponents and the team-mates other than
+     * myUnum) is within kDownKeepOff of it, the point kDownKeepOff from that head toward target
+     * (toward me when target is on the head). Every walk keeps its goal clear of robots down, not
+     * only the ball skills: a defender walking to its place between the ball and our goal stood
+     * over its goalkeeper getting up there and fell onto it, and the keeper's rise failed (game
+     * runs). Places of robots that are not finite are left out; a target that is not finite is
+     * given back as it is.
+     */
+    static Vector2f clearOfRobotsDown(const Vector2f& target, const Vector2f& me, const PlayerMap& opponents,
+                                      const PlayerMap& teammates, unsigned myUnum);
+
+    /**
      * Our goalkeeper with its head this near (m) the ball, and nearer to it than me, is playing
      * it: the field player leaves the ball to it. Near our goal both went for the ball, the keeper
      * reaching it first and the field player walking in to its hold point half a metre beside

@@ -67,6 +67,13 @@ void queueWalk(task::Task& root, const boost::shared_ptr<W>& walk) {
         root.append(walk);
 }
 
+/** Where a walk to target goes: target, moved clear of the robots seen down around it. */
+math::Vector2f clearOfRobotsDown(const math::Vector2f& target) {
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    return BallContest::clearOfRobotsDown(target, xy(wm.mMyPos), wm.mOpponents, wm.mTeammates,
+                                          perception::GameState::getUnum());
+}
+
 configuration::Formation::PlayerType myPlayerType() {
     const configuration::Formation::FormationData* mine =
         configuration::Configuration::GetSingleton().getFormation().getMyFormationData();
@@ -75,11 +82,12 @@ configuration::Formation::PlayerType myPlayerType() {
 
 }  // namespace
 
-Player::ActionPtr Player::goTo(const Vector2f& target, float direction, bool avoidBall, bool stepFlag) {
+Player::ActionPtr Player::goTo(const Vector2f& wanted, float direction, bool avoidBall, bool stepFlag) {
     if (const ActionPtr reaction = mKeepBalance.perform()) {
         mTask.clear();
         return reaction;
     }
+    const Vector2f target = clearOfRobotsDown(wanted);
     if (plannable(target, direction)) {
         queueWalk(mTask, boost::make_shared<task::Walk>(target, direction, avoidBall, false, stepFlag, kWalkTolerance,
                                                         0, false, false, nullptr));
@@ -91,11 +99,12 @@ Player::ActionPtr Player::goTo(const Vector2f& target, const Vector2f& facePoint
     return goTo(target, dir(target, facePoint), avoidBall, false);
 }
 
-Player::ActionPtr Player::goToSlow(const Vector2f& target, float direction, bool avoidBall, bool) {
+Player::ActionPtr Player::goToSlow(const Vector2f& wanted, float direction, bool avoidBall, bool) {
     if (const ActionPtr reaction = mKeepBalance.perform()) {
         mTask.clear();
         return reaction;
     }
+    const Vector2f target = clearOfRobotsDown(wanted);
     if (plannable(target, direction))
         queueWalk(mTask, boost::make_shared<task::WalkSlow>(target, direction, avoidBall, nullptr));
     return mTask.perform();

@@ -96,6 +96,42 @@ TEST(BallContestTest, FindsTheRobotDownNearTheBallAndWaitsClearOfIt) {
     }
 }
 
+TEST(BallContestTest, KeepsWalkGoalsClearOfRobotsDown) {
+    const float nan = std::nanf("");
+    const float d = BallContest::kDownKeepOff;
+    const Vector2f me(-3, 0);
+    const struct {
+        const char* what;
+        Vector2f target;
+        BallContest::PlayerMap opponents;
+        BallContest::PlayerMap teammates;
+        Vector2f expected;
+    } cases[] = {
+        {"nobody down", {0, 0}, {{2, Vector3f(0.3f, 0, 0.5f)}}, {{1, Vector3f(0, 0.4f, 0.45f)}}, {0, 0}},
+        {"a robot lying beyond the keep-off", {0, 0}, {{2, Vector3f(d + 0.05f, 0, 0.08f)}}, {}, {0, 0}},
+        {"an opponent lying beside the goal", {0, 0}, {{2, Vector3f(0.5f, 0, 0.08f)}}, {}, {0.5f - d, 0}},
+        {"our goalkeeper sitting up on the goal: toward me", {0, 0}, {}, {{1, Vector3f(0, 0, 0.3f)}}, {-d, 0}},
+        {"the player's own entry is never another robot", {0, 0}, {}, {{kMe, Vector3f(0, 0, 0.1f)}}, {0, 0}},
+        {"a place that is no number is left out", {0, 0}, {{2, Vector3f(nan, 0, 0.08f)}}, {}, {0, 0}},
+        {"a goal that is no number stays as it is", {nan, 0}, {{2, Vector3f(0, 0, 0.08f)}}, {}, {nan, 0}},
+    };
+    for (const auto& c : cases) {
+        const Vector2f at = BallContest::clearOfRobotsDown(c.target, me, c.opponents, c.teammates, kMe);
+        if (std::isnan(c.expected.x())) {
+            EXPECT_TRUE(std::isnan(at.x())) << c.what;
+            continue;
+        }
+        EXPECT_NEAR(at.x(), c.expected.x(), 1e-5f) << c.what;
+        EXPECT_NEAR(at.y(), c.expected.y(), 1e-5f) << c.what;
+    }
+
+    // Two robots lying side by side: the goal ends clear of both.
+    const BallContest::PlayerMap pile = {{2, Vector3f(0, 0.3f, 0.08f)}, {3, Vector3f(0, -0.3f, 0.08f)}};
+    const Vector2f at = BallContest::clearOfRobotsDown(Vector2f(0.2f, 0.1f), me, pile, {}, kMe);
+    for (const auto& [unum, head] : pile)
+        EXPECT_GE((at - Vector2f(head.x(), head.y())).length(), d - 1e-4f) << "robot " << unum;
+}
+
 TEST(BallContestTest, LeavesTheBallToOurGoalKeeperAndWaitsClearOfIt) {
     constexpr unsigned kKeeper = 1;
     const float nan = std::nanf("");

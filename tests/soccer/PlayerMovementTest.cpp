@@ -12,6 +12,7 @@
 #include "lib/math/Angle.h"
 #include "soccer/BallContest.h"
 #include "soccer/FieldAngles.h"
+#include "task/WalkSlow.h"
 
 namespace {
 
@@ -201,6 +202,41 @@ TEST_F(PlayerMovementTest, BallSkillsWaitBesideTheBallWhileAnotherRobotHasItFirs
                 EXPECT_FALSE((g.target - clearOfKeeper(c.other)).length() < 1e-4f) << c.what << ", " << s.name;
             }
         }
+    }
+}
+
+TEST_F(PlayerMovementTest, WalksKeepClearOfRobotsDown) {
+    // Our goalkeeper sits up in its get-up at (-7, 0); a walk to (-7.3, 0.2) from (-4, 0) stops
+    // kDownKeepOff from its head, on the way from it to the wanted place.
+    playAs(2);
+    perception::GameState::setUnum(2);
+    const Vector2f keeper(-7, 0);
+    const Vector2f wanted(-7.3f, 0.2f);
+    const Vector2f expected = keeper + (wanted - keeper) * (soccer::BallContest::kDownKeepOff / (wanted - keeper).length());
+    const struct {
+        const char* what;
+        float headHeight;
+        Vector2f target;
+    } cases[] = {
+        {"the keeper sitting up", 0.3f, expected},
+        {"the keeper standing", 0.5f, wanted},
+    };
+    for (const auto& c : cases) {
+        MarkerPlayer player;
+        place(Vector2f(-4, 0), 180, Vector2f(-5, 2));
+        wm().mOpponents.clear();
+        wm().mTeammates.clear();
+        wm().mTeammates[1] = Vector3f(keeper.x(), keeper.y(), c.headHeight);
+        const Goal g = goalOf(player, [&] { player.goTo(wanted, 90.0f, true, false); });
+        EXPECT_NEAR(g.target.x(), c.target.x(), 1e-4f) << c.what;
+        EXPECT_NEAR(g.target.y(), c.target.y(), 1e-4f) << c.what;
+        EXPECT_NEAR(g.direction, 90.0f, 1e-4f) << c.what;
+        player.mTask.clear();
+        player.goToSlow(wanted, 90.0f, true, false);
+        const auto* slow = dynamic_cast<const task::WalkSlow*>(player.mTask.getFirstSubTask().get());
+        ASSERT_TRUE(slow) << c.what;
+        EXPECT_NEAR(slow->getTarget().x(), c.target.x(), 1e-4f) << c.what << ", slow";
+        EXPECT_NEAR(slow->getTarget().y(), c.target.y(), 1e-4f) << c.what << ", slow";
     }
 }
 
