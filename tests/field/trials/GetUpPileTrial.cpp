@@ -1,14 +1,18 @@
 // get-up-pile: two robots of the two teams fall together side by side and must both get up, as the
 // two attackers of a game do when they meet at the ball. Two trial agents (the left team's and the
-// right team's number 2) stand, are put down side by side so that their torsos land 0.28 or 0.4 m apart, and
-// bring themselves down in the same cycle (--play-at-game): both to the front, both to the back, or one
-// each, facing the same way or opposite ways (the runs go round these six cases). Each must then stand
-// (torso within 30 degrees of vertical, at least 0.3 m up, for a whole second) within 8 s of its
-// landing, the time a game allows; a run passes when both do, and 9 of 10 runs must. Figures: each
-// robot's time from landing to the start of that second, and how far apart the torsos lay.
+// right team's number 2) stand, are put down side by side so that their torsos land 0.28 or 0.4 m
+// apart, and bring themselves down in the same cycle (--play-at-game): both to the front, both to the
+// back, or one each, facing the same way or opposite ways (the runs go round these six cases). Each
+// must then stand (torso within 30 degrees of vertical, at least 0.3 m up, for a whole second) within
+// 8 s of going down, the time a game allows; a run passes when both do, and 9 of 10 runs must.
+// Figures: each robot's time from going down (tilt past 60 degrees) to the start of that second, and
+// how far apart the torsos lay.
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <iomanip>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "field/lib/FallTrialSupport.h"
@@ -22,6 +26,8 @@ constexpr int kUnum = 2;
 constexpr double kGetUpLimit = 8.0;
 /** How long a run watches for the robots to stand, to time also a rise later than the limit, s. */
 constexpr double kWatchLongest = 16.0;
+/** How long after the game is put on both robots must be down, s. */
+constexpr double kDownWithin = 15.0;
 /** The game time at which both fall, s after the game is put on: time to stand still where put. */
 const char* const kFallAtGame = "3";
 /**
@@ -71,10 +77,17 @@ struct Faller {
 
 double landingShift(bool front) { return front ? kLandsAhead : -kLandsBehind; }
 
+/** value with two decimals. */
+std::string twoDecimals(double value) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(2) << value;
+    return text.str();
+}
+
 void body(TrialRun& run) {
     const PileCase& pile = kCases[static_cast<std::size_t>(run.index()) % kCases.size()];
     const double gap = (run.index() + run.index() / static_cast<int>(kCases.size())) % 2 == 0 ? kNearGap : kFarGap;
-    run.result().note(std::string(pile.name) + ", " + std::to_string(gap).substr(0, 4) + " m apart");
+    run.result().note(std::string(pile.name) + ", " + twoDecimals(gap) + " m apart");
     FallTrialPlayer left(run, QOR_FALL_TRIAL_BINARY,
                          {"--play", pile.leftFront ? "LFTLP" : "LFTL", "--play-at-game", kFallAtGame}, kLeftTeam,
                          kUnum);
@@ -113,8 +126,11 @@ void body(TrialRun& run) {
     const char* const names[2] = {"left", "right"};
     std::optional<double> bothDown;
     bool distanceNoted = false;
-    double t = 0;
-    for (; t < kWatchLongest + 8.0; t += kPoll) {
+    const auto start = std::chrono::steady_clock::now();
+    while (true) {
+        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (t > kDownWithin + kWatchLongest)
+            break;
         std::array<std::optional<RobotTruth>, 2> now{left.robot(), right.robot()};
         for (std::size_t i = 0; i < 2; ++i) {
             Faller& f = fallers[i];
@@ -143,13 +159,13 @@ void body(TrialRun& run) {
             run.result().add("distance at landing", planarDistance(now[0]->torso, now[1]->torso));
             run.result().note(std::string("landed ") + lyingName(lyingOn(*now[0])) + " and " +
                               lyingName(lyingOn(*now[1])) + ", down " +
-                              std::to_string(std::fabs(*fallers[0].downAt - *fallers[1].downAt)) + " s apart");
+                              twoDecimals(std::fabs(*fallers[0].downAt - *fallers[1].downAt)) + " s apart");
         }
         const bool done = (fallers[0].stoodAt || (fallers[0].downAt && t > *fallers[0].downAt + kWatchLongest)) &&
                           (fallers[1].stoodAt || (fallers[1].downAt && t > *fallers[1].downAt + kWatchLongest));
         if (done)
             break;
-        if (!bothDown && t > 15.0)
+        if (!bothDown && t > kDownWithin)
             break;
         run.sleep(kPoll);
     }
@@ -167,7 +183,7 @@ void body(TrialRun& run) {
         const double upAfter = *f.stoodAt - *f.downAt;
         run.result().add("get-up time", names[i], upAfter);
         if (upAfter > kGetUpLimit)
-            run.result().fail(std::string("the ") + names[i] + " robot stood " + std::to_string(upAfter) +
+            run.result().fail(std::string("the ") + names[i] + " robot stood " + twoDecimals(upAfter) +
                               " s after landing");
     }
 }
