@@ -1,20 +1,15 @@
 #include "task/KeepBalance.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <boost/make_shared.hpp>
 
 #include "controller/FixedAngleTrace.h"
-#include "core/perception/GameState.h"
-#include "core/perception/Vision.h"
 #include "core/worldmodel/WorldModel.h"
 #include "task/GetUpFromDive.h"
 #include "task/GetUpFromLie.h"
 #include "task/LeftFallToDive.h"
 #include "task/LeftFallToLie.h"
-#include "task/LieStill.h"
 #include "task/RightFallToDive.h"
 #include "task/RightFallToLie.h"
 
@@ -26,8 +21,6 @@ int KeepBalance::mLastPossibleState = PS_BALANCED;
 float KeepBalance::mStateKeepingStartTime = 0;
 float KeepBalance::mConfirmedStartTime = 0;
 int KeepBalance::mFallTries = 0;
-float KeepBalance::mPileSeenAt = -std::numeric_limits<float>::infinity();
-float KeepBalance::mYieldedFor = -std::numeric_limits<float>::infinity();
 
 namespace {
 
@@ -67,15 +60,6 @@ bool readsLyingAs(const core::WorldModel& wm, int state) {
     return false;
 }
 
-/** The distance from the camera to the nearest seen part of the player, m; infinite when none is seen. */
-float nearestPart(const perception::Vision::PartMap& parts) {
-    float nearest = std::numeric_limits<float>::infinity();
-    for (const auto& part : parts)
-        if (std::isfinite(part.second[0]))
-            nearest = std::min(nearest, part.second[0]);
-    return nearest;
-}
-
 /** Whether the torso leans forward or backward by kFallingLean or more. */
 bool leansToFall(const core::WorldModel& wm) {
     return std::fabs(wm.mBodyAngles[0]) >= KeepBalance::kFallingLean;
@@ -84,38 +68,6 @@ bool leansToFall(const core::WorldModel& wm) {
 }  // namespace
 
 KeepBalance::KeepBalance() : Task(-1, nullptr) {}
-
-bool KeepBalance::yieldsTo(bool weAreLeft, unsigned ourUnum, bool otherIsOpponent, unsigned otherUnum) {
-    if (otherIsOpponent)
-        return !weAreLeft;
-    return otherUnum < ourUnum;
-}
-
-bool KeepBalance::waitsForPile(bool yieldedThisLie, float sinceSeen) {
-    return !yieldedThisLie && sinceSeen <= kPileMemory;
-}
-
-Task::TaskPtr KeepBalance::yieldToPile(const std::string& startRecord) {
-    const bool yielded = mYieldedFor == mConfirmedStartTime;
-    if (!waitsForPile(yielded, now() - mPileSeenAt))
-        return TaskPtr();
-    mYieldedFor = mConfirmedStartTime;
-    return boost::make_shared<LieStill>(this, startRecord, kYieldSeconds);
-}
-
-void KeepBalance::notePile() {
-    const perception::Vision* vision = core::WorldModel::GetSingleton().newest().mVision.get();
-    if (!vision)
-        return;
-    const bool weAreLeft = perception::GameState::getTeamIndex() != serversetting::TI_RIGHT;
-    const unsigned ourUnum = perception::GameState::getUnum();
-    for (const auto& [unum, parts] : vision->mTeammatePol)
-        if (unum != ourUnum && yieldsTo(weAreLeft, ourUnum, false, unum) && nearestPart(parts) < kPileDistance)
-            mPileSeenAt = now();
-    for (const auto& [unum, parts] : vision->mOpponentPol)
-        if (yieldsTo(weAreLeft, ourUnum, true, unum) && nearestPart(parts) < kPileDistance)
-            mPileSeenAt = now();
-}
 
 void KeepBalance::updateState() {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
@@ -150,7 +102,6 @@ void KeepBalance::updateState() {
         // A fall goes on until the robot is seen lying: balance returns only from the ground.
         candidate = mPossibleState;
 
-    notePile();
     const float t = now();
     mPossibleState = candidate;
     if (candidate != mLastPossibleState)
@@ -198,18 +149,12 @@ Task::TaskPtr KeepBalance::chooseTask() {
     case PS_LIED:
         // Not lying so (yet): still in the air, or landed on the other side, whose own posture is
         // confirmed within a few cycles.
-        if (lying > kLiedReactTime && readsLyingAs(core::WorldModel::GetSingleton(), mCurrentState)) {
-            if (TaskPtr wait = yieldToPile("houqi_lv_init"))
-                return wait;
+        if (lying > kLiedReactTime && readsLyingAs(core::WorldModel::GetSingleton(), mCurrentState))
             return boost::make_shared<GetUpFromLie>(this);
-        }
         break;
     case PS_DIVED:
-        if (lying > kFallReactTime && readsLyingAs(core::WorldModel::GetSingleton(), mCurrentState)) {
-            if (TaskPtr wait = yieldToPile("qianqi_lv_init"))
-                return wait;
+        if (lying > kFallReactTime && readsLyingAs(core::WorldModel::GetSingleton(), mCurrentState))
             return boost::make_shared<GetUpFromDive>(this);
-        }
         break;
     default:
         break;
@@ -249,8 +194,6 @@ void KeepBalance::reset() {
     mStateKeepingStartTime = now();
     mConfirmedStartTime = mStateKeepingStartTime;
     mFallTries = 0;
-    mPileSeenAt = -std::numeric_limits<float>::infinity();
-    mYieldedFor = -std::numeric_limits<float>::infinity();
     GetUpFromLie::resetRetryCount();
     GetUpFromDive::resetRetryCount();
     GetUpFromLie::resetRiseCount();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "task/Task.h"
 
 namespace task {
@@ -33,18 +31,6 @@ namespace task {
  * it) made lying on the front the candidate, the rule above kept it through the fall, and the
  * front get-up began in the air, the robot landed on its back and the get-up ran 4 s before it
  * gave way (game run).
- *
- * Two robots that fall together side by side rise into each other: both sit up at the same time, an
- * arm or a knee meets the other robot, both fall back, and the second rises stand 10-12 s after the
- * fall (game runs: 23 of 99 such falls did not stand within 8 s). So a robot that lies with another
- * robot seen within kPileDistance of its camera in the last kPileMemory seconds lets that one rise
- * first when the tie-break says so (yieldsTo: the left team before the right, the lower number
- * before the higher in one team): its get-up, once due, waits kYieldSeconds while the robot lies
- * still in the get-up's starting pose (LieStill), from which the get-up then rises at once. It waits
- * once per lying posture: a get-up that fails is followed by the next at once, and a robot that never
- * rises holds the other back by kYieldSeconds at most. Both sides agree on the order without
- * talking, and the one that rises first needs no sight of the other. A robot with nobody close rises
- * as before.
  *
  * Whenever it finds the robot up and nothing running, it tells the get-ups that their rises did
  * not fail, so that only rises that leave the robot down count toward their variants.
@@ -99,37 +85,6 @@ public:
     static constexpr float kLyingGravity = 3.0f;
     /** Controlled falls in a row, for one falling posture, after which the watch turns to the get-up. */
     static constexpr int kMaxFallTries = 2;
-    /**
-     * Another robot's nearest seen part within this of the camera (m) makes a pile. Side by side
-     * 0.28 m apart (torsos, get-up-pile) the nearest part reads 0.29 m; in games falls together
-     * happen 0.2-0.7 m apart.
-     */
-    static constexpr float kPileDistance = 0.7f;
-    /** How long such a sighting counts, s: the fall and the landing, when the camera sees sky or ground. */
-    static constexpr float kPileMemory = 3.0f;
-    /**
-     * How much later than it would have a robot that yields begins its get-up, s. get-up-pile, 50
-     * runs each: robots standing within 8 s of going down 71 of 100 with none, 75 of 100 with 1.5 s
-     * (batches of 10 and 20 runs swung from 14 to 17 of 20 robots and back), the robot that waits
-     * standing 7.0-7.2 s after going down whenever its rise went well, the first robot's rise failing
-     * where the other's met its hold; with about 1.0 s the robot that rose first failed as often.
-     * Much longer would keep the one that waits beyond 8 s: a rise takes 4.3-5 s from its start.
-     */
-    static constexpr float kYieldSeconds = 1.5f;
-
-    /**
-     * Whether this robot (of the left team when weAreLeft, number ourUnum) lets the other one (an
-     * opponent or a team-mate, number otherUnum) rise first: the left team's robot rises first, and in
-     * one team the lower number.
-     */
-    static bool yieldsTo(bool weAreLeft, unsigned ourUnum, bool otherIsOpponent, unsigned otherUnum);
-
-    /**
-     * Whether a lying posture's get-up, due now, waits kYieldSeconds: yieldedThisLie when it has
-     * waited once already in this lying posture, sinceSeen seconds since a robot this one yields to
-     * was seen within kPileDistance.
-     */
-    static bool waitsForPile(bool yieldedThisLie, float sinceSeen);
 
     /** Open-ended, no parent; side falls land on the back. */
     KeepBalance();
@@ -181,16 +136,7 @@ private:
     /** The get-up for a robot that a controlled fall did not lay on its back or front. */
     TaskPtr getUpInstead();
 
-    /** The hold of kYieldSeconds in the pose of startRecord when waitsForPile says so, else null. */
-    TaskPtr yieldToPile(const std::string& startRecord);
-    /** Notes, from the newest vision, a robot this one yields to within kPileDistance. */
-    static void notePile();
-
     static int mFallTries;
-    /** Game time at which a robot this one yields to was last seen within kPileDistance. */
-    static float mPileSeenAt;
-    /** mConfirmedStartTime of the lying posture in which the get-up last waited. */
-    static float mYieldedFor;
 };
 
 }  // namespace task

@@ -9,15 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/make_shared.hpp>
-
 #include "FallStubs.h"
-#include "core/perception/GameState.h"
-#include "core/perception/Vision.h"
 #include "task/GetUpFromDive.h"
 #include "task/GetUpFromLie.h"
 #include "task/KeepBalance.h"
-#include "task/LieStill.h"
 
 namespace {
 
@@ -530,96 +525,6 @@ TEST_F(KeepBalanceTest, ResetEmptiesTheQueueAndStartsEverythingAfresh) {
     EXPECT_EQ(task::GetUpFromDive::getRetryCount(), 0);
     EXPECT_EQ(task::GetUpFromLie::getRiseCount(), 0);
     EXPECT_EQ(task::GetUpFromDive::getRiseCount(), 0);
-}
-
-TEST_F(KeepBalanceTest, OfTwoRobotsDownTogetherExactlyOneLetsTheOtherRiseFirst) {
-    // Each pair seen from both robots: one of them yields, never both and never neither, so that
-    // the two agree on the order without talking.
-    const struct {
-        const char* name;
-        bool aLeft;
-        unsigned aUnum;
-        bool bLeft;
-        unsigned bUnum;
-        bool aYields;
-    } cases[] = {
-        {"left 2 and right 2: the right one waits", true, 2, false, 2, false},
-        {"right 9 and left 3: the right one waits, whatever the numbers", false, 9, true, 3, true},
-        {"right 1 and left 11", false, 1, true, 11, true},
-        {"team-mates 2 and 5: the higher number waits", true, 2, true, 5, false},
-        {"team-mates 7 and 4 of the right team", false, 7, false, 4, true},
-    };
-    for (const auto& c : cases) {
-        const bool opponents = c.aLeft != c.bLeft;
-        const bool aYields = KeepBalance::yieldsTo(c.aLeft, c.aUnum, opponents, c.bUnum);
-        const bool bYields = KeepBalance::yieldsTo(c.bLeft, c.bUnum, opponents, c.aUnum);
-        EXPECT_EQ(aYields, c.aYields) << c.name;
-        EXPECT_NE(aYields, bYields) << c.name;
-    }
-}
-
-TEST_F(KeepBalanceTest, AGetUpWaitsForARobotSeenCloseOnlyOncePerLie) {
-    const float memory = KeepBalance::kPileMemory;
-    const struct {
-        const char* name;
-        bool yieldedThisLie;
-        float sinceSeen;
-        bool waits;
-    } cases[] = {
-        {"the other seen a moment ago", false, 0.2f, true},
-        {"the other seen only before the fall", false, memory - 0.1f, true},
-        {"nobody seen close for long", false, memory + 0.1f, false},
-        {"nobody ever seen close", false, INFINITY, false},
-        {"waited once already, the other still seen", true, 0.0f, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(KeepBalance::waitsForPile(c.yieldedThisLie, c.sinceSeen), c.waits) << c.name;
-}
-
-TEST_F(KeepBalanceTest, ARobotThatLetsAnotherRiseFirstLiesStillAndThenGetsUp) {
-    // Number 2 sees the other team's number 2 while it stands and falls, then lies on its back:
-    // the right team's robot waits in the get-up's starting pose, the left team's and one that saw
-    // the other far away get up at once.
-    const struct {
-        const char* name;
-        serversetting::TTeamIndex side;
-        float distance;
-        bool waits;
-    } cases[] = {
-        {"right team, the other 0.3 m away", serversetting::TI_RIGHT, 0.3f, true},
-        {"left team, the other 0.3 m away", serversetting::TI_LEFT, 0.3f, false},
-        {"right team, the other 1.5 m away", serversetting::TI_RIGHT, 1.5f, false},
-    };
-    for (const auto& c : cases) {
-        perception::GameState::setOurTeamIndex(c.side);
-        perception::GameState::setUnum(2);
-        mWatch.reset();
-        const auto seen = boost::make_shared<perception::Vision>();
-        seen->mOpponentPol[2][perception::Vision::pol] = math::Vector3f(c.distance, 20, -30);
-        for (int i = 0; i < 5; ++i) {
-            step(falltest::balanced());
-            mClock.worldModel().mPerceptions.back()->mVision = seen;
-            mWatch.perform();
-        }
-        float holdAt = -1;
-        float getUpAt = -1;
-        for (int i = 0; i < 200 && getUpAt < 0; ++i) {
-            watchCycle(falltest::lied());
-            const auto first = mWatch.getFirstSubTask();
-            if (holdAt < 0 && dynamic_cast<const task::LieStill*>(first.get()))
-                holdAt = mTime;
-            if (dynamic_cast<const task::GetUpFromLie*>(first.get()))
-                getUpAt = mTime;
-        }
-        ASSERT_GE(getUpAt, 0) << c.name;
-        if (!c.waits) {
-            EXPECT_LT(holdAt, 0) << c.name;
-            continue;
-        }
-        ASSERT_GE(holdAt, 0) << c.name;
-        EXPECT_EQ(watchPlays(), "houqi_lv_init") << c.name;
-        EXPECT_NEAR(getUpAt - holdAt, KeepBalance::kYieldSeconds, 2 * falltest::kCycle) << c.name;
-    }
 }
 
 }  // namespace
