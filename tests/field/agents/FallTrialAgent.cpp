@@ -10,6 +10,8 @@
 // suspects a fall, what it read, as "[fall-trial] TIME suspects N angles ...". With --play RECORD it
 // plays that keyframe chain once --play-at seconds have passed since it joined (a fall record that
 // brings the robot down), and then leaves the robot to the watch; "--play A,B" plays A and then B.
+// With "--play-at-game T" it plays them instead once the game is on and the game time has reached T
+// seconds: two trial agents given the same T fall in the same cycle, whenever each joined.
 //
 // With "--walk X Y DIR" (given once per place, field frame of the own side, metres and degrees) it
 // stands until the game is on and its game time has reached --walk-from seconds, then walks to
@@ -72,6 +74,8 @@ struct TrialOptions {
     /** Keyframe chains played one after another. */
     std::vector<std::string> play;
     float playAt = 5;
+    /** Game time (in play) from which the chains play instead of playAt; negative: playAt counts. */
+    float playAtGame = -1;
     /** Places walked to in turn once the game is on; none: the robot only stands. */
     std::vector<WalkGoal> walk;
     /** Seconds of standing before each walk. */
@@ -119,7 +123,7 @@ private:
                       << (mOptions.dropSide == task::DIR_LEFT ? "left" : "right") << std::endl;
         }
         controller::FixedAngleTrace& keyframes = controller::FixedAngleTrace::GetSingleton();
-        if (mNextPlay < mOptions.play.size() && now >= mPlayUntil && now - mJoinedAt >= mOptions.playAt) {
+        if (mNextPlay < mOptions.play.size() && now >= mPlayUntil && isTimeToPlay(now)) {
             mPlaying = mOptions.play[mNextPlay++];
             mPlayUntil = now + keyframes.calTaskTime(mPlaying);
             std::cout << "[fall-trial] " << now << " play " << mPlaying << std::endl;
@@ -148,6 +152,14 @@ private:
             }
         }
         return standWatched();
+    }
+
+    /** Whether --play-at (or --play-at-game) has come. */
+    bool isTimeToPlay(float now) const {
+        if (mOptions.playAtGame < 0)
+            return now - mJoinedAt >= mOptions.playAt;
+        const perception::GameState& game = core::WorldModel::GetSingleton().newest().mGameState;
+        return game.mPlayMode == serversetting::PlayOn && game.mGameTime >= mOptions.playAtGame;
     }
 
     /** Stands in "squat" unless the balance watch acts. */
@@ -425,7 +437,7 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
             continue;
         }
         if (name != "--drop" && name != "--drop-at" && name != "--hold" && name != "--play" &&
-            name != "--play-at" && name != "--pause" && name != "--give-up" && name != "--walk-from" &&
+            name != "--play-at" && name != "--play-at-game" && name != "--pause" && name != "--give-up" && name != "--walk-from" &&
             name != "--trip-after") {
             ++i;
             continue;
@@ -461,6 +473,7 @@ bool takeTrialOptions(std::vector<const char*>& args, TrialOptions& options) {
              : name == "--give-up"   ? options.giveUp
              : name == "--walk-from"  ? options.walkFrom
              : name == "--trip-after" ? options.tripAfter
+             : name == "--play-at-game" ? options.playAtGame
                                       : options.playAt) = seconds;
         }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),

@@ -62,16 +62,18 @@ bool isStanding(const RobotTruth& robot) {
     return tiltDegrees(robot) < kStandingTilt && robot.torso.z() > kStandingHeight;
 }
 
-FallTrialPlayer::FallTrialPlayer(TrialRun& run, const std::string& binary, std::vector<std::string> options)
-    : mRun(run), mPlayer{kLeftTeam, 1, std::string(), std::move(options)} {
+FallTrialPlayer::FallTrialPlayer(TrialRun& run, const std::string& binary, std::vector<std::string> options,
+                                 const std::string& team, int unum)
+    : mRun(run), mPlayer{team, unum, std::string(), std::move(options)} {
     mSquad = std::make_unique<AgentSquad>(binary, run.workspace(), run.address());
     mSquad->launch(mPlayer);
-    mTruthLog.open(run.workspace().path("truth.txt"));
+    const bool first = team == kLeftTeam && unum == 1;
+    mTruthLog.open(run.workspace().path(first ? "truth.txt" : "truth-" + AgentSquad::name(mPlayer) + ".txt"));
 }
 
 std::optional<RobotTruth> FallTrialPlayer::robot() {
     const GroundTruth truth = mRun.monitor().latest();
-    const RobotTruth* robot = truth.robot(Side::Left, mPlayer.unum);
+    const RobotTruth* robot = truth.robot(sideOfTeam(truth, mPlayer.team), mPlayer.unum);
     if (!robot)
         return std::nullopt;
     if (mTruthLog && truth.sequence != mLoggedSequence) {

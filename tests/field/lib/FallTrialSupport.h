@@ -9,6 +9,7 @@
 
 #include "field/lib/AgentSquad.h"
 #include "field/lib/GroundTruth.h"
+#include "field/lib/TrialRun.h"
 
 namespace field {
 
@@ -33,13 +34,15 @@ Lying lyingOn(const RobotTruth& robot);
 bool isStanding(const RobotTruth& robot);
 
 /**
- * The trial agent of the falls and get-ups (qor-fall-trial, the program at binary) as the one player
- * of a run, on the left side as number 1, with the options given. Started on construction, ended by the squad's owner
- * (this object) when the run's body returns or throws. Used by one run's thread.
+ * The trial agent of the falls and get-ups (qor-fall-trial, the program at binary) as a player of a
+ * run, by default the one player, of the team that joins first (left) as number 1, with the options
+ * given. Started on construction, ended by the squad's owner (this object) when the run's body returns
+ * or throws. Used by one run's thread.
  */
 class FallTrialPlayer {
 public:
-    FallTrialPlayer(TrialRun& run, const std::string& binary, std::vector<std::string> options);
+    FallTrialPlayer(TrialRun& run, const std::string& binary, std::vector<std::string> options,
+                    const std::string& team = kLeftTeam, int unum = 1);
 
     /** Waits for the robot on the field and standing for 1 s; fails the run (false) when it does not. */
     bool waitStanding(double timeoutSeconds);
@@ -58,7 +61,8 @@ public:
 
     /**
      * The robot's newest ground truth; null while the monitor shows none. Each new monitor message
-     * read here also goes to "truth.txt" in the run's folder as "sequence gameTime upZ torsoZ
+     * read here also goes to "truth.txt" in the run's folder ("truth-TEAM-UNUM.txt" for another
+     * player than the left team's number 1) as "sequence gameTime upZ torsoZ
      * forwardZ" (forwardZ: z of the torso's forward axis, positive leaning back), for timing a
      * rise's lean against the agent's output afterwards.
      */
