@@ -6,7 +6,7 @@
 // Figures, on the monitor's ground truth: falls per player per minute, of those the falls with the
 // other robot's torso within 0.8 m, and how far the ball got from where it was put (the mean over
 // the scenes: the players still play it). A fall is a robot that stood (torso within 30 degrees of
-// vertical, 0.3 m up) tilting beyond 60 degrees.
+// vertical, 0.3 m up) tilting beyond 60 degrees; the first 2 s after each placing are not watched.
 #include <cmath>
 #include <iterator>
 #include <sstream>
@@ -25,6 +25,11 @@ constexpr int kUnum = 2;
 constexpr double kSceneTime = 20.0;
 /** The torso's height a placed robot starts from (it drops onto its feet). */
 constexpr double kTorsoZ = 0.4;
+/**
+ * Falls in the first seconds (game time) after the placing are left out: a robot put down in mid
+ * stride often topples (about one placing in three, both robots alike, in the first runs).
+ */
+constexpr double kSettleTime = 2.0;
 /** A fall with the other robot's torso this near (m) is a fall from meeting it. */
 constexpr double kContact = 0.8;
 
@@ -91,7 +96,8 @@ bool playScene(TrialRun& run, const Scene& scene, Tally& tally) {
         if (truth->hasBall)
             lastBall = truth->ball;
         const RobotTruth* robots[2] = {truth->robot(Side::Left, kUnum), truth->robot(Side::Right, kUnum)};
-        for (int i = 0; i < 2; ++i) {
+        const bool settling = truth->gameTime - start < kSettleTime;
+        for (int i = 0; i < 2 && !settling; ++i) {
             const RobotTruth* me = robots[i];
             if (!me)
                 continue;
