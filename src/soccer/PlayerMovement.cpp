@@ -260,7 +260,7 @@ bool Player::waitBesideContestedBall(ActionPtr& action) {
     const std::optional<Vector2f> other = down || keeper ? std::nullopt
                                                          : BallContest::robotAtBallFirst(me, ball, wm.mOpponents,
                                                                                          wm.mTeammates, unum);
-    if (!mBallContest.shouldYield(down || keeper || other, now()))
+    if (!mBallContest.shouldYield(down || keeper || other, now(), ball))
         return false;
     const Vector2f hold = down     ? BallContest::clearOfDown(me, ball, *down)
                           : keeper ? BallContest::clearOfKeeper(me, ball, *keeper)
