@@ -172,4 +172,15 @@ bool BallContest::shouldYield(bool contested, float now, const Vector2f& ball) {
     return now - mSince < kYieldLimit;
 }
 
+std::optional<BallContest::Rival> BallContest::recall(const std::optional<Rival>& seen, float now) {
+    if (seen) {
+        mRival = *seen;
+        mRivalSeen = now;
+        return seen;
+    }
+    if (mRivalSeen >= 0 && now - mRivalSeen <= kRecall)
+        return mRival;
+    return std::nullopt;
+}
+
 }  // namespace soccer

@@ -58,8 +58,30 @@ public:
     static constexpr float kYieldLimit = 6.0f;
     /** A ball free this long (s) ends a contest, so that the next one waits again. */
     static constexpr float kForget = 1.0f;
-    /** A ball that moves this far (m) in a contest is played by the other robot: the wait starts anew. */
-    static constexpr float kBallPlayed = 0.1f;
+    /**
+     * A ball that moves this far (m) in a contest is played by the other robot: the wait starts
+     * anew. Well beyond the jitter of the seen ball, which must not keep a player waiting for good
+     * beside a robot that only stands at it (dribble-past, the opponent standing still).
+     */
+    static constexpr float kBallPlayed = 0.25f;
+    /**
+     * How long (s) a robot the player waits for is waited for after it was last seen so. A robot
+     * close in front of the player drops out of its world model for some cycles, and its seen
+     * height jumps across kDownHeight from one cycle to the next (a replayed message log of
+     * meet-at-ball: 0.13 to 0.72 m within a second for a robot standing at the ball); each such
+     * cycle without it ended the wait and sent the player in.
+     */
+    static constexpr float kRecall = 0.5f;
+
+    /**
+     * What the player waits for: a robot down near the ball, our goalkeeper playing it, or
+     * another robot that has the ball before it.
+     */
+    struct Rival {
+        enum class Kind { Down, Keeper, AtBall };
+        Vector2f place;
+        Kind kind = Kind::AtBall;
+    };
 
     /**
      * The robot, of the opponents and of the team-mates other than myUnum, that has the ball
@@ -154,12 +176,21 @@ public:
      */
     bool shouldYield(bool contested, float now, const Vector2f& ball);
 
+    /**
+     * The rival seen this cycle at game time now, or, with none seen, the last one seen within
+     * kRecall; nothing else.
+     */
+    std::optional<Rival> recall(const std::optional<Rival>& seen, float now);
+
 private:
     /** When the running wait began, and when the contest was last seen; -1: none. */
     float mSince = -1;
     float mLastSeen = -1;
     /** Where the ball was when the running wait began. */
     Vector2f mBallAtStart;
+    /** The last rival seen, and when; -1: none. */
+    Rival mRival;
+    float mRivalSeen = -1;
 };
 
 }  // namespace soccer

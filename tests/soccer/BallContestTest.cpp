@@ -2,6 +2,7 @@
 // player waits, and how long.
 
 #include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,37 @@ TEST(BallContestTest, WaitsOnWhileTheOtherRobotPlaysTheBall) {
     const Vector2f nowhere(std::nanf(""), std::nanf(""));
     EXPECT_TRUE(unseen.shouldYield(true, 10.0f, kBall));
     EXPECT_FALSE(unseen.shouldYield(true, 10.0f + limit + 0.1f, nowhere));
+}
+
+TEST(BallContestTest, RecallsTheRivalForCyclesItIsNotSeen) {
+    using Rival = BallContest::Rival;
+    const Rival atBall{Vector2f(0.2f, 0), Rival::Kind::AtBall};
+    const Rival lying{Vector2f(0.5f, 0.3f), Rival::Kind::Down};
+    const float recall = BallContest::kRecall;
+    const struct {
+        const char* what;
+        std::optional<Rival> seen;
+        float at;
+        std::optional<Rival> expected;
+    } steps[] = {
+        {"nobody seen yet", std::nullopt, 10.0f, std::nullopt},
+        {"seen at the ball", atBall, 10.02f, atBall},
+        {"a cycle out of sight", std::nullopt, 10.04f, atBall},
+        {"out of sight up to the recall", std::nullopt, 10.02f + recall - 0.01f, atBall},
+        {"seen again, now down", lying, 10.6f, lying},
+        {"out of sight: the last seen", std::nullopt, 10.62f, lying},
+        {"out of sight beyond the recall", std::nullopt, 10.6f + recall + 0.02f, std::nullopt},
+    };
+    BallContest contest;
+    for (const auto& step : steps) {
+        const std::optional<Rival> got = contest.recall(step.seen, step.at);
+        ASSERT_EQ(got.has_value(), step.expected.has_value()) << step.what;
+        if (got) {
+            EXPECT_EQ(got->kind, step.expected->kind) << step.what;
+            EXPECT_NEAR(got->place.x(), step.expected->place.x(), 1e-6f) << step.what;
+            EXPECT_NEAR(got->place.y(), step.expected->place.y(), 1e-6f) << step.what;
+        }
+    }
 }
 
 }  // namespace
