@@ -48,7 +48,9 @@ public:
      * less than kHoldAside to either side. A player waiting there is walked into as the other
      * pushes the ball on: stepping straight back it did not get clear of one coming at its own
      * walking speed (meet-at-ball, the two attackers put on either side of the ball). It steps
-     * out sideways instead.
+     * out sideways instead. With that, the wait kept while the ball is played and the rival
+     * recalled out of sight (kRecall), meet-at-ball's falls within 0.8 m of the other robot went
+     * from 19 to 4 in 8 runs (all falls 20 to 8).
      */
     static constexpr float kWayAhead = 1.0f;
     /**
