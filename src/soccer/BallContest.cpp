@@ -134,6 +134,21 @@ Vector2f BallContest::holdPoint(const Vector2f& me, const Vector2f& ball, const 
 }
 
 Vector2f BallContest::waitPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other) {
+    Vector2f along = ball - other;
+    if (along.length() > 1e-3f) {
+        along /= along.length();
+        Vector2f aside(-along.y(), along.x());
+        const Vector2f rel = me - other;
+        const float ahead = rel.x() * along.x() + rel.y() * along.y();
+        float beside = rel.x() * aside.x() + rel.y() * aside.y();
+        // Out on the side the player stands, where the hold point lies too (the ball is on the line).
+        if (beside < 0) {
+            aside = -aside;
+            beside = -beside;
+        }
+        if (ahead > 0 && ahead < kWayAhead && beside < kHoldAside)
+            return me + aside * (kHoldAside - beside);
+    }
     const Vector2f away = me - other;
     const float d = away.length();
     if (d >= kKeepOff || !(d > 1e-3f))
@@ -141,16 +156,31 @@ Vector2f BallContest::waitPoint(const Vector2f& me, const Vector2f& ball, const 
     return other + away * (kKeepOff / d);
 }
 
-bool BallContest::shouldYield(bool contested, float now) {
+bool BallContest::shouldYield(bool contested, float now, const Vector2f& ball) {
     if (!contested) {
         if (mSince >= 0 && now - mLastSeen > kForget)
             mSince = -1;
         return false;
     }
     mLastSeen = now;
-    if (mSince < 0)
+    // A ball seen nowhere counts as lying still: the limit still ends the wait.
+    const bool played = mSince >= 0 && math::isFinite(ball) && (ball - mBallAtStart).length() > kBallPlayed;
+    if (mSince < 0 || played) {
         mSince = now;
+        mBallAtStart = ball;
+    }
     return now - mSince < kYieldLimit;
+}
+
+std::optional<BallContest::Rival> BallContest::recall(const std::optional<Rival>& seen, float now) {
+    if (seen) {
+        mRival = *seen;
+        mRivalSeen = now;
+        return seen;
+    }
+    if (mRivalSeen >= 0 && now - mRivalSeen <= kRecall)
+        return mRival;
+    return std::nullopt;
 }
 
 }  // namespace soccer

@@ -19,8 +19,10 @@ namespace soccer {
  * from the ball, plays on.
  *
  * A robot that never gives the ball up (one that only stands, or lies at it) would keep the
- * player waiting for good: after kYieldLimit of waiting the player goes in, until the ball has
- * been free for kForget.
+ * player waiting for good: after kYieldLimit of waiting with the ball lying still the player goes
+ * in, until the ball has been free for kForget. A ball the other robot moves is played, and the
+ * wait goes on: in games of two a side most falls of the two attackers within 0.8 m of each other
+ * came while the ball moved, one of them pushing it into the other.
  *
  * Owned by the player; think thread only.
  */
@@ -42,12 +44,46 @@ public:
      */
     static constexpr float kKeepOff = 0.45f;
     /**
+     * The other robot's way: ahead of it along its line through the ball, up to this far (m), and
+     * less than kHoldAside to either side. A player waiting there is walked into as the other
+     * pushes the ball on: stepping straight back it did not get clear of one coming at its own
+     * walking speed (meet-at-ball, the two attackers put on either side of the ball). It steps
+     * out sideways instead. With that, the wait kept while the ball is played and the rival
+     * recalled out of sight (kRecall), meet-at-ball's falls within 0.8 m of the other robot went
+     * from 19 to 4 in 8 runs (all falls 20 to 8).
+     */
+    static constexpr float kWayAhead = 1.0f;
+    /**
      * Longest wait (s) for a ball another robot keeps. A robot lining up a kick turns about the
      * ball for several seconds (up to 8 s in games); one that went in after 4 s met it there.
      */
     static constexpr float kYieldLimit = 6.0f;
     /** A ball free this long (s) ends a contest, so that the next one waits again. */
     static constexpr float kForget = 1.0f;
+    /**
+     * A ball that moves this far (m) in a contest is played by the other robot: the wait starts
+     * anew. Well beyond the jitter of the seen ball, which must not keep a player waiting for good
+     * beside a robot that only stands at it (dribble-past, the opponent standing still).
+     */
+    static constexpr float kBallPlayed = 0.25f;
+    /**
+     * How long (s) a robot the player waits for is waited for after it was last seen so. A robot
+     * close in front of the player drops out of its world model for some cycles, and its seen
+     * height jumps across kDownHeight from one cycle to the next (a replayed message log of
+     * meet-at-ball: 0.13 to 0.72 m within a second for a robot standing at the ball); each such
+     * cycle without it ended the wait and sent the player in.
+     */
+    static constexpr float kRecall = 0.5f;
+
+    /**
+     * What the player waits for: a robot down near the ball, our goalkeeper playing it, or
+     * another robot that has the ball before it.
+     */
+    struct Rival {
+        enum class Kind { Down, Keeper, AtBall };
+        Vector2f place;
+        Kind kind = Kind::AtBall;
+    };
 
     /**
      * The robot, of the opponents and of the team-mates other than myUnum, that has the ball
@@ -128,23 +164,35 @@ public:
     static Vector2f holdPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other);
 
     /**
-     * Where to walk while waiting: the hold point, or, closer than kKeepOff to the other robot,
-     * the point kKeepOff from it straight away from it.
+     * Where to walk while waiting: in the other robot's way (ahead of it, up to kWayAhead, and
+     * less than kHoldAside beside its line), straight out to the side to kHoldAside; else, closer
+     * than kKeepOff to it, the point kKeepOff from it straight away from it; else the hold point.
      */
     static Vector2f waitPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other);
 
     /**
-     * One cycle at game time now: contested says whether another robot has the ball before me
-     * (or is down near it).
-     * True while I should wait; false once I have waited kYieldLimit in one contest, and when
-     * the ball is not contested.
+     * One cycle at game time now, the ball seen at ball: contested says whether another robot has
+     * the ball before me (or is down near it).
+     * True while I should wait; false once I have waited kYieldLimit in one contest with the ball
+     * moving less than kBallPlayed, and when the ball is not contested.
      */
-    bool shouldYield(bool contested, float now);
+    bool shouldYield(bool contested, float now, const Vector2f& ball);
+
+    /**
+     * The rival seen this cycle at game time now, or, with none seen, the last one seen within
+     * kRecall; nothing else.
+     */
+    std::optional<Rival> recall(const std::optional<Rival>& seen, float now);
 
 private:
-    /** When the running contest began, and when it was last seen; -1: none. */
+    /** When the running wait began, and when the contest was last seen; -1: none. */
     float mSince = -1;
     float mLastSeen = -1;
+    /** Where the ball was when the running wait began. */
+    Vector2f mBallAtStart;
+    /** The last rival seen, and when; -1: none. */
+    Rival mRival;
+    float mRivalSeen = -1;
 };
 
 }  // namespace soccer

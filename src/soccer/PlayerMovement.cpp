@@ -253,18 +253,32 @@ bool Player::waitBesideContestedBall(ActionPtr& action) {
     const Vector2f ball = xy(wm.mBallPos);
     const Vector2f me = xy(wm.mMyPos);
     const unsigned unum = perception::GameState::getUnum();
-    const std::optional<Vector2f> down = BallContest::robotDownNearBall(ball, wm.mOpponents, wm.mTeammates, unum);
-    const std::optional<Vector2f> keeper =
-        down ? std::nullopt
-             : BallContest::keeperAtBallFirst(me, ball, wm.mTeammates, ourGoalKeeperUnum(), unum);
-    const std::optional<Vector2f> other = down || keeper ? std::nullopt
-                                                         : BallContest::robotAtBallFirst(me, ball, wm.mOpponents,
-                                                                                         wm.mTeammates, unum);
-    if (!mBallContest.shouldYield(down || keeper || other, now()))
+    using Rival = BallContest::Rival;
+    std::optional<Rival> seen;
+    if (const std::optional<Vector2f> down =
+            BallContest::robotDownNearBall(ball, wm.mOpponents, wm.mTeammates, unum))
+        seen = Rival{*down, Rival::Kind::Down};
+    else if (const std::optional<Vector2f> keeper =
+                 BallContest::keeperAtBallFirst(me, ball, wm.mTeammates, ourGoalKeeperUnum(), unum))
+        seen = Rival{*keeper, Rival::Kind::Keeper};
+    else if (const std::optional<Vector2f> other =
+                 BallContest::robotAtBallFirst(me, ball, wm.mOpponents, wm.mTeammates, unum))
+        seen = Rival{*other, Rival::Kind::AtBall};
+    const std::optional<Rival> rival = mBallContest.recall(seen, now());
+    if (!mBallContest.shouldYield(rival.has_value(), now(), ball))
         return false;
-    const Vector2f hold = down     ? BallContest::clearOfDown(me, ball, *down)
-                          : keeper ? BallContest::clearOfKeeper(me, ball, *keeper)
-                                   : BallContest::waitPoint(me, ball, *other);
+    Vector2f hold;
+    switch (rival->kind) {
+    case Rival::Kind::Down:
+        hold = BallContest::clearOfDown(me, ball, rival->place);
+        break;
+    case Rival::Kind::Keeper:
+        hold = BallContest::clearOfKeeper(me, ball, rival->place);
+        break;
+    case Rival::Kind::AtBall:
+        hold = BallContest::waitPoint(me, ball, rival->place);
+        break;
+    }
     action = goTo(hold, dir(hold, ball), true, false);
     return true;
 }

@@ -2,6 +2,7 @@
 // player waits, and how long.
 
 #include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ using math::Vector3f;
 using soccer::BallContest;
 
 constexpr unsigned kMe = 2;
+/** A ball that lies still through a contest. */
+const Vector2f kBall(0, 0);
 
 TEST(BallContestTest, FindsTheRobotThatHasTheBallBeforeThePlayer) {
     const float nan = std::nanf("");
@@ -229,17 +232,97 @@ TEST(BallContestTest, StepsAwayFromTheOtherRobotWhenCloserThanTheKeepOff) {
 
 TEST(BallContestTest, WaitsAtMostTheLimitInOneContestAndAgainAfterTheBallWasFree) {
     BallContest contest;
-    EXPECT_FALSE(contest.shouldYield(false, 10.0f)) << "a free ball";
-    EXPECT_TRUE(contest.shouldYield(true, 10.0f)) << "a contest begins";
-    EXPECT_FALSE(contest.shouldYield(false, 10.02f));
-    EXPECT_TRUE(contest.shouldYield(true, 10.04f)) << "a cycle of a free ball does not restart the wait";
+    EXPECT_FALSE(contest.shouldYield(false, 10.0f, kBall)) << "a free ball";
+    EXPECT_TRUE(contest.shouldYield(true, 10.0f, kBall)) << "a contest begins";
+    EXPECT_FALSE(contest.shouldYield(false, 10.02f, kBall));
+    EXPECT_TRUE(contest.shouldYield(true, 10.04f, kBall)) << "a cycle of a free ball does not restart the wait";
     const float limit = 10.0f + BallContest::kYieldLimit;
-    EXPECT_TRUE(contest.shouldYield(true, limit - 0.1f));
-    EXPECT_FALSE(contest.shouldYield(true, limit + 0.04f)) << "waited the limit: goes in";
-    EXPECT_FALSE(contest.shouldYield(true, limit + 1)) << "and stays in while the contest lasts";
+    EXPECT_TRUE(contest.shouldYield(true, limit - 0.1f, kBall));
+    EXPECT_FALSE(contest.shouldYield(true, limit + 0.04f, kBall)) << "waited the limit: goes in";
+    EXPECT_FALSE(contest.shouldYield(true, limit + 1, kBall)) << "and stays in while the contest lasts";
     const float freed = limit + 1 + BallContest::kForget + 0.02f;
-    EXPECT_FALSE(contest.shouldYield(false, freed)) << "the ball free long enough ends the contest";
-    EXPECT_TRUE(contest.shouldYield(true, freed + 0.02f)) << "the next contest waits again";
+    EXPECT_FALSE(contest.shouldYield(false, freed, kBall)) << "the ball free long enough ends the contest";
+    EXPECT_TRUE(contest.shouldYield(true, freed + 0.02f, kBall)) << "the next contest waits again";
+}
+
+TEST(BallContestTest, StepsOutSidewaysFromTheOtherRobotsWayToTheBall) {
+    // The other at (-0.2, 0) pushes the ball at (0, 0) along +x; its way runs ahead of it, up to
+    // kWayAhead, less than kHoldAside to either side.
+    const Vector2f ball(0, 0);
+    const Vector2f other(-0.2f, 0);
+    const float edge = BallContest::kHoldAside;
+    const struct {
+        const char* what;
+        Vector2f me;
+        Vector2f expected;
+    } cases[] = {
+        {"facing it across the ball, left of its line", {0.25f, 0.1f}, {0.25f, edge}},
+        {"facing it across the ball, right of its line", {0.25f, -0.1f}, {0.25f, -edge}},
+        {"right on its line: out to the hold point's side", {0.3f, 0}, {0.3f, edge}},
+        {"close in front, nearer than the keep-off", {0.1f, 0.2f}, {0.1f, edge}},
+        {"beyond its way ahead: the hold point", {1.2f, 0.1f}, BallContest::holdPoint({1.2f, 0.1f}, ball, other)},
+        {"on the edge of its way: the hold point", {0.15f, edge + 0.01f},
+         BallContest::holdPoint({0.15f, edge + 0.01f}, ball, other)},
+    };
+    for (const auto& c : cases) {
+        const Vector2f p = BallContest::waitPoint(c.me, ball, other);
+        EXPECT_NEAR(p.x(), c.expected.x(), 1e-5f) << c.what;
+        EXPECT_NEAR(p.y(), c.expected.y(), 1e-5f) << c.what;
+    }
+}
+
+TEST(BallContestTest, WaitsOnWhileTheOtherRobotPlaysTheBall) {
+    BallContest contest;
+    const float limit = BallContest::kYieldLimit;
+    const float step = BallContest::kBallPlayed * 0.6f;
+    // The other pushes the ball on a little now and then: the wait outlasts the limit.
+    float t = 10.0f;
+    Vector2f ball(0, 0);
+    EXPECT_TRUE(contest.shouldYield(true, t, ball));
+    for (int i = 1; i <= 12; ++i) {
+        t += limit / 3;
+        ball = ball + Vector2f(step, 0);
+        EXPECT_TRUE(contest.shouldYield(true, t, ball)) << "the ball played on, " << t - 10.0f << " s in";
+    }
+    // Then it keeps the ball still: the limit counts from the last push.
+    EXPECT_TRUE(contest.shouldYield(true, t + limit - 0.1f, ball));
+    EXPECT_FALSE(contest.shouldYield(true, t + limit + 0.1f, ball)) << "kept still for the limit: goes in";
+    // A ball seen nowhere is no push.
+    BallContest unseen;
+    const Vector2f nowhere(std::nanf(""), std::nanf(""));
+    EXPECT_TRUE(unseen.shouldYield(true, 10.0f, kBall));
+    EXPECT_FALSE(unseen.shouldYield(true, 10.0f + limit + 0.1f, nowhere));
+}
+
+TEST(BallContestTest, RecallsTheRivalForCyclesItIsNotSeen) {
+    using Rival = BallContest::Rival;
+    const Rival atBall{Vector2f(0.2f, 0), Rival::Kind::AtBall};
+    const Rival lying{Vector2f(0.5f, 0.3f), Rival::Kind::Down};
+    const float recall = BallContest::kRecall;
+    const struct {
+        const char* what;
+        std::optional<Rival> seen;
+        float at;
+        std::optional<Rival> expected;
+    } steps[] = {
+        {"nobody seen yet", std::nullopt, 10.0f, std::nullopt},
+        {"seen at the ball", atBall, 10.02f, atBall},
+        {"a cycle out of sight", std::nullopt, 10.04f, atBall},
+        {"out of sight up to the recall", std::nullopt, 10.02f + recall - 0.01f, atBall},
+        {"seen again, now down", lying, 10.6f, lying},
+        {"out of sight: the last seen", std::nullopt, 10.62f, lying},
+        {"out of sight beyond the recall", std::nullopt, 10.6f + recall + 0.02f, std::nullopt},
+    };
+    BallContest contest;
+    for (const auto& step : steps) {
+        const std::optional<Rival> got = contest.recall(step.seen, step.at);
+        ASSERT_EQ(got.has_value(), step.expected.has_value()) << step.what;
+        if (got) {
+            EXPECT_EQ(got->kind, step.expected->kind) << step.what;
+            EXPECT_NEAR(got->place.x(), step.expected->place.x(), 1e-6f) << step.what;
+            EXPECT_NEAR(got->place.y(), step.expected->place.y(), 1e-6f) << step.what;
+        }
+    }
 }
 
 }  // namespace
