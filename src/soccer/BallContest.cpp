@@ -114,6 +114,18 @@ std::optional<Vector2f> BallContest::keeperAtBallFirst(const Vector2f& me, const
     return std::nullopt;
 }
 
+std::optional<Vector2f> BallContest::mateAtBallFirst(const Vector2f& me, const Vector2f& ball,
+                                                     const PlayerMap& teammates, unsigned myUnum) {
+    if (!math::isFinite(me) || !math::isFinite(ball))
+        return std::nullopt;
+    float best = kKeeperAtBall;
+    std::optional<Vector2f> place;
+    nearest(teammates, myUnum, false, ball, best, place);
+    if (place && best < (me - ball).length())
+        return place;
+    return std::nullopt;
+}
+
 Vector2f BallContest::clearOfKeeper(const Vector2f& me, const Vector2f& ball, const Vector2f& keeper) {
     return clearOf(me, ball, keeper, kKeeperKeepOff);
 }

@@ -136,12 +136,14 @@ public:
 
     /**
      * Our goalkeeper with its head this near (m) the ball, and nearer to it than me, is playing
-     * it: the field player leaves the ball to it. Near our goal both went for the ball, the keeper
-     * reaching it first and the field player walking in to its hold point half a metre beside
-     * it: about three falls a game in games of two a side, the two robots within 0.8 m, and the
-     * rises beside each other failed in one of six.
+     * it: the field player leaves the ball to it; and the other way round, a team-mate this near
+     * and nearer to it than the keeper is left the ball by the keeper. Near our goal both went
+     * for the ball: about three falls a game in games of two a side with the two robots within
+     * 0.8 m, and the rises beside each other failed in one of six; the keeper walked into its
+     * field player lining up a kick 0.6 m from the ball, and a field player went round a ball on
+     * our goal line, into the goal, past its keeper 0.7 m from the ball (game runs).
      */
-    static constexpr float kKeeperAtBall = 0.6f;
+    static constexpr float kKeeperAtBall = 1.0f;
     /** The field player waits this far (m) from its goalkeeper while it plays the ball. */
     static constexpr float kKeeperKeepOff = 1.2f;
 
@@ -153,6 +155,13 @@ public:
     static std::optional<Vector2f> keeperAtBallFirst(const Vector2f& me, const Vector2f& ball,
                                                      const PlayerMap& teammates, unsigned keeperUnum,
                                                      unsigned myUnum);
+
+    /**
+     * For the goalkeeper: the team-mate (up, other than myUnum) nearest the ball, when within
+     * kKeeperAtBall of it and nearer to it than me. Places that are not finite are left out.
+     */
+    static std::optional<Vector2f> mateAtBallFirst(const Vector2f& me, const Vector2f& ball,
+                                                   const PlayerMap& teammates, unsigned myUnum);
 
     /** Where to wait while our goalkeeper at keeper plays the ball: kKeeperKeepOff from it, on my side. */
     static Vector2f clearOfKeeper(const Vector2f& me, const Vector2f& ball, const Vector2f& keeper);

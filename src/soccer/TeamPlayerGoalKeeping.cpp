@@ -59,11 +59,13 @@ boost::shared_ptr<action::Action> TeamPlayer::goalKeeperBehaviour() {
             return save;
     }
     // A ball another robot has at its feet before the keeper is no ball to go out for: walking
-    // into that robot only brings both down in front of the goal. The keeper guards instead.
-    const bool someoneAtBall = BallContest::robotAtBallFirst(math::Vector2f(wm.mMyPos.x(), wm.mMyPos.y()), ball,
-                                                             wm.mOpponents, wm.mTeammates,
-                                                             perception::GameState::getUnum())
-                                   .has_value();
+    // into that robot only brings both down in front of the goal. The keeper guards instead, and
+    // so it does for a team-mate nearer the ball that is about to play it.
+    const math::Vector2f me(wm.mMyPos.x(), wm.mMyPos.y());
+    const unsigned unum = perception::GameState::getUnum();
+    const bool someoneAtBall =
+        BallContest::robotAtBallFirst(me, ball, wm.mOpponents, wm.mTeammates, unum).has_value() ||
+        BallContest::mateAtBallFirst(me, ball, wm.mTeammates, unum).has_value();
     if (wm.amIFastestToBallOfOurTeam() && !shotComing && fromGoal <= kKeeperPlayRange && !someoneAtBall) {
         const boost::shared_ptr<action::Action> shot = shoot();
         if (shot && (isSpaceAhead(kOppGoal, 1.5f) == 0 || (ball - kOppGoal).length() < 2.0f))

@@ -147,7 +147,7 @@ TEST(BallContestTest, LeavesTheBallToOurGoalKeeperAndWaitsClearOfIt) {
     } cases[] = {
         {"the keeper at the ball", {-1, 0}, {{kKeeper, Vector3f(0.2f, 0, 0.5f)}}, kKeeper, true},
         {"the keeper coming for it, nearer", {-1, 0}, {{kKeeper, Vector3f(0.5f, 0.2f, 0.5f)}}, kKeeper, true},
-        {"the keeper beyond its reach", {-1, 0}, {{kKeeper, Vector3f(0.7f, 0, 0.5f)}}, kKeeper, false},
+        {"the keeper beyond its reach", {-2, 0}, {{kKeeper, Vector3f(1.1f, 0, 0.5f)}}, kKeeper, false},
         {"the player nearer than the keeper", {-0.3f, 0}, {{kKeeper, Vector3f(0.5f, 0, 0.5f)}}, kKeeper, false},
         {"the keeper down", {-1, 0}, {{kKeeper, Vector3f(0.2f, 0, 0.1f)}}, kKeeper, false},
         {"another team-mate is no keeper", {-1, 0}, {{3, Vector3f(0.2f, 0, 0.5f)}}, kKeeper, false},
@@ -165,6 +165,32 @@ TEST(BallContestTest, LeavesTheBallToOurGoalKeeperAndWaitsClearOfIt) {
             const Vector3f& k = c.teammates.at(c.keeper);
             EXPECT_NEAR(found->x(), k.x(), 1e-6f) << c.what;
             EXPECT_NEAR(found->y(), k.y(), 1e-6f) << c.what;
+        }
+    }
+
+    // The keeper's side: the team-mate nearest the ball, when within reach of it and nearer than
+    // the keeper.
+    const struct {
+        const char* what;
+        Vector2f keeper;
+        BallContest::PlayerMap teammates;
+        bool found;
+        Vector2f place;
+    } mates[] = {
+        {"a team-mate lining up a kick", {-0.9f, 0}, {{3, Vector3f(0.6f, 0.1f, 0.5f)}}, true, {0.6f, 0.1f}},
+        {"the nearest of two", {-0.9f, 0}, {{3, Vector3f(0.8f, 0, 0.5f)}, {4, Vector3f(0, 0.5f, 0.5f)}}, true, {0, 0.5f}},
+        {"a team-mate farther than the keeper", {-0.5f, 0}, {{3, Vector3f(0.8f, 0, 0.5f)}}, false, {}},
+        {"a team-mate beyond reach", {-3, 0}, {{3, Vector3f(1.2f, 0, 0.5f)}}, false, {}},
+        {"a team-mate down", {-0.9f, 0}, {{3, Vector3f(0.3f, 0, 0.1f)}}, false, {}},
+        {"the keeper's own entry", {-0.9f, 0}, {{kMe, Vector3f(0.1f, 0, 0.5f)}}, false, {}},
+        {"a place that is no number", {-0.9f, 0}, {{3, Vector3f(nan, 0, 0.5f)}}, false, {}},
+    };
+    for (const auto& m : mates) {
+        const auto found = BallContest::mateAtBallFirst(m.keeper, ball, m.teammates, kMe);
+        ASSERT_EQ(found.has_value(), m.found) << m.what;
+        if (found) {
+            EXPECT_NEAR(found->x(), m.place.x(), 1e-6f) << m.what;
+            EXPECT_NEAR(found->y(), m.place.y(), 1e-6f) << m.what;
         }
     }
 

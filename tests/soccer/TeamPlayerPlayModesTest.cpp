@@ -458,12 +458,15 @@ TEST_F(TeamPlayerPlayModesTest, KeeperLeavesItsGoalOnlyForAStillBallNearItAndSta
         Vector3f velocity;
         bool playsTheBall;
         bool opponentAtBall = false;
+        bool mateNearBall = false;
     } cases[] = {
         {"still ball at the centre spot", Vector3f(0, 0, 0.042f), Vector3f(), false},
         {"still ball 3 m in front of our goal", Vector3f(-6, 0.5f, 0.042f), Vector3f(), true},
         {"shot from 5 m at our goal", Vector3f(-4, 0.3f, 0.042f), Vector3f(-8, 0, 0), false},
         {"ball rolling away from our goal", Vector3f(-6, 0.5f, 0.042f), Vector3f(3, 0, 0), true},
         {"still ball 3 m out, an opponent at it first", Vector3f(-6, 0.5f, 0.042f), Vector3f(), false, true},
+        {"still ball 3 m out, our field player nearer to it", Vector3f(-6, 0.5f, 0.042f), Vector3f(), false, false,
+         true},
     };
     for (const auto& c : cases) {
         player.mTask.clear();
@@ -477,6 +480,9 @@ TEST_F(TeamPlayerPlayModesTest, KeeperLeavesItsGoalOnlyForAStillBallNearItAndSta
         wm().mOpponents.clear();
         if (c.opponentAtBall)
             wm().mOpponents[2] = Vector3f(c.ball.x() + 0.2f, c.ball.y(), 0.5f);
+        wm().mTeammates.erase(2);
+        if (c.mateNearBall)
+            wm().mTeammates[2] = Vector3f(c.ball.x() + 0.7f, c.ball.y(), 0.5f);
         player.goalKeeperBehaviour();
         const auto walk = headWalk(player);
         ASSERT_TRUE(walk) << c.what;
