@@ -29,13 +29,12 @@ void nearest(const BallContest::PlayerMap& players, unsigned skip, bool down, co
 }
 
 /**
- * The point distance from the robot at other, on my side of it; on the ball's far side when I
- * stand on it, and toward our goal line when the ball lies there too.
+ * The point distance from the robot at other, along away, or along fallback when away has no
+ * length, or toward our goal line when neither has.
  */
-Vector2f clearOf(const Vector2f& me, const Vector2f& ball, const Vector2f& other, float distance) {
-    Vector2f away = me - other;
+Vector2f clearOf(const Vector2f& other, float distance, Vector2f away, const Vector2f& fallback) {
     if (!(away.length() > 1e-3f))
-        away = other - ball;
+        away = fallback;
     if (!(away.length() > 1e-3f))
         away = Vector2f(-1, 0);
     return other + away * (distance / away.length());
@@ -70,7 +69,8 @@ std::optional<Vector2f> BallContest::robotDownNearBall(const Vector2f& ball, con
 }
 
 Vector2f BallContest::clearOfDown(const Vector2f& me, const Vector2f& ball, const Vector2f& down) {
-    return clearOf(me, ball, down, kDownKeepOff);
+    // On my side of it; on the ball's far side when I stand on its head.
+    return clearOf(down, kDownKeepOff, me - down, down - ball);
 }
 
 Vector2f BallContest::clearOfRobotsDown(const Vector2f& target, const Vector2f& me, const PlayerMap& opponents,
@@ -87,12 +87,7 @@ Vector2f BallContest::clearOfRobotsDown(const Vector2f& target, const Vector2f& 
         nearest(teammates, myUnum, true, at, best, down);
         if (!down)
             break;
-        Vector2f away = at - *down;
-        if (!(away.length() > 1e-3f))
-            away = me - *down;
-        if (!(away.length() > 1e-3f))
-            away = Vector2f(-1, 0);
-        at = *down + away * (kDownKeepOff / away.length());
+        at = clearOf(*down, kDownKeepOff, at - *down, me - *down);
     }
     return at;
 }
@@ -127,7 +122,7 @@ std::optional<Vector2f> BallContest::mateAtBallFirst(const Vector2f& me, const V
 }
 
 Vector2f BallContest::clearOfKeeper(const Vector2f& me, const Vector2f& ball, const Vector2f& keeper) {
-    return clearOf(me, ball, keeper, kKeeperKeepOff);
+    return clearOf(keeper, kKeeperKeepOff, me - keeper, keeper - ball);
 }
 
 Vector2f BallContest::holdPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other) {
@@ -151,8 +146,8 @@ Vector2f BallContest::waitPoint(const Vector2f& me, const Vector2f& ball, const 
         along /= along.length();
         Vector2f aside(-along.y(), along.x());
         const Vector2f rel = me - other;
-        const float ahead = rel.x() * along.x() + rel.y() * along.y();
-        float beside = rel.x() * aside.x() + rel.y() * aside.y();
+        const float ahead = rel.dot(along);
+        float beside = rel.dot(aside);
         // Out on the side the player stands, where the hold point lies too (the ball is on the line).
         if (beside < 0) {
             aside = -aside;
