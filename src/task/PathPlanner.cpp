@@ -28,6 +28,8 @@ constexpr float kGoalMouthReach = 2.1f;
 
 /** Room kept around the goal posts and players, beyond half the body width. */
 constexpr float kClearance = 0.2f;
+/** Heads below this share of the body height are of robots down (a standing head is at about 0.9). */
+constexpr float kDownShare = 0.7f;
 /** Room kept between the body and the ball, and the ball's radius. */
 constexpr float kBallClearance = 0.1f;
 constexpr float kBallRadius = 0.042f;
@@ -232,13 +234,15 @@ void PathPlanner::setupBlocks(const Scene& scene) {
         mBlocks.push_back(
             buildBlock(scene.mBallPos, (w + kBallClearance + kBallRadius) * mBallScale, direction));
 
-    // A player lower than a quarter of the body height lies on the ground; an opponent on its
-    // feet moves out of the way and is no obstacle. A player is placed where its head is seen, and
-    // a lying one's body reaches up to a body's length from its head, either way across the way:
-    // half a body's length either side of the head left the feet of a robot lying across the way
-    // in the walker's path (walk-obstacle, lying: a body width plus -0.06 to 0.05 m between the
-    // two bodies, where a body width plus half a body width, 0.1 m, is the least).
-    const float lyingBelow = bodyHeight / 4;
+    // A player whose head is lower than kDownShare of the body height is down: lying, or sitting up
+    // in a get-up; an opponent on its feet moves out of the way and is no obstacle. A robot walking
+    // by one sitting up (its head 0.28 to 0.4 m up) knocked it over and fell with it in games,
+    // where only heads below a quarter of the body height had counted. A player is placed where
+    // its head is seen, and a lying one's body reaches up to a body's length from its head, either
+    // way across the way: half a body's length either side of the head left the feet of a robot
+    // lying across the way in the walker's path (walk-obstacle, lying: a body width plus -0.06 to
+    // 0.05 m between the two bodies, where a body width plus half a body width, 0.1 m, is the least).
+    const float lyingBelow = bodyHeight * kDownShare;
     const float lyingHalfLength = bodyHeight + m;
     for (const auto& [unum, p] : scene.mOpponents) {
         const Vector2f place(p.x(), p.y());

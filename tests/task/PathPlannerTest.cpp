@@ -171,7 +171,8 @@ TEST(PathPlannerTest, PlayersOnTheGroundAndTeamMatesAreObstacles) {
         float halfLength;
     } cases[] = {
         {"opponent on its feet", true, 2, 0.45f, false, 0.0f},
-        {"opponent at a quarter of the body height", true, 2, kBodyHeight / 4, false, 0.0f},
+        {"opponent with its head just above 0.7 of the body height", true, 2, kBodyHeight * 0.71f, false, 0.0f},
+        {"opponent sitting up in a get-up", true, 2, 0.3f, true, lying},
         {"opponent on the ground", true, 2, 0.1f, true, lying},
         {"opponent with the robot's own number", true, 4, 0.1f, true, lying},
         {"team-mate on its feet", false, 3, 0.45f, true, standingMate},
