@@ -375,6 +375,11 @@ constexpr int kRisingRounds = 8;
 /** The second shot: from here, at this speed (m/s), into the goal mouth. */
 constexpr double kRisingShotX = -6.0;
 constexpr double kRisingShotSpeed = 6.0;
+/**
+ * The keeper stands from the first moment of a standing that lasts this long: a dive begun while
+ * sitting up throws the torso through the standing posture on its way down.
+ */
+constexpr std::chrono::seconds kRisingStandHold{1};
 
 /** A ball beyond this x is about to score: it is taken away, so that no goal makes the agent beam. */
 constexpr double kRisingGoalGuardX = -8.75;
@@ -392,7 +397,7 @@ void guardGoal(MonitorClient& monitor, const GroundTruth& t) {
  * One round: a shot at 8.5 m/s makes the keeper dive; while it gets up (kFirst + the round's
  * share of kSpread seconds after it went down, through the rise's leg swing and sitting up) a
  * second shot comes at the goal, as a rebound or a second attacker does in games. The keeper is
- * timed from going down to standing. Balls about to score are taken away (guardGoal). A round
+ * timed from going down to standing (for kRisingStandHold at least). Balls about to score are taken away (guardGoal). A round
  * starts only with the keeper standing in its goal for a second.
  */
 void keeperShotRising(TrialRun& run) {
@@ -441,8 +446,9 @@ void keeperShotRising(TrialRun& run) {
                                                  std::chrono::duration<double>(delay));
         // Watch for standing (and goals) up to the second shot, then shoot, then watch on.
         std::optional<double> standTime;
+        std::optional<std::chrono::steady_clock::time_point> standingSince;
         bool shot = false;
-        while (!standTime && std::chrono::steady_clock::now() - *wentDown < kKeeperStandWatch) {
+        while (!standTime && std::chrono::steady_clock::now() - *wentDown < kKeeperStandWatch + kRisingStandHold) {
             if (!shot && std::chrono::steady_clock::now() >= shootAtTime) {
                 shootAt(monitor, Vec3(kRisingShotX, secondY, 0.042), secondTargetY, kRisingShotSpeed);
                 shot = true;
@@ -457,8 +463,15 @@ void keeperShotRising(TrialRun& run) {
                 run.result().fail("the play mode left PlayOn: " + t->playModeName);
                 return;
             }
-            if (const RobotTruth* robot = t->robot(Side::Left, 1); robot && isStanding(*robot))
-                standTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - *wentDown).count();
+            const auto now = std::chrono::steady_clock::now();
+            if (const RobotTruth* robot = t->robot(Side::Left, 1); robot && isStanding(*robot)) {
+                if (!standingSince)
+                    standingSince = now;
+                if (now - *standingSince >= kRisingStandHold)
+                    standTime = std::chrono::duration<double>(*standingSince - *wentDown).count();
+            } else {
+                standingSince.reset();
+            }
         }
         monitor.setPlayMode("PlayOn");
         monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
