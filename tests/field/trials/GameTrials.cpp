@@ -16,6 +16,7 @@
 // - keeper-shot-rising: the keeper dives for a shot, and a second shot comes while it gets up:
 //   the time from going down to standing again.
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -216,19 +217,43 @@ struct ShotOutcome {
 };
 
 /**
- * Watches a keeper that went down at wentDown until it stands (isStanding) or kKeeperStandWatch has
- * passed: the seconds it took, or none.
+ * The keeper stands from the first moment of a standing that lasts this long: a dive begun while
+ * sitting up throws the torso through the standing posture on its way down, and a keeper beamed
+ * after a goal stands upright for a moment with its legs still in the lying pose.
  */
-std::optional<double> watchKeeperStand(MonitorClient& monitor, std::chrono::steady_clock::time_point wentDown) {
-    const auto keeperStands = [](const GroundTruth& t) {
-        const RobotTruth* robot = t.robot(Side::Left, 1);
-        return robot && isStanding(*robot);
-    };
-    const auto left = kKeeperStandWatch - (std::chrono::steady_clock::now() - wentDown);
-    if (left <= std::chrono::steady_clock::duration::zero() ||
-        !monitor.waitFor(keeperStands, std::chrono::duration_cast<std::chrono::milliseconds>(left)))
-        return std::nullopt;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - wentDown).count();
+constexpr std::chrono::seconds kKeeperStandHold{1};
+
+/**
+ * Watches a keeper that went down at wentDown until it has stood (isStanding) for kKeeperStandHold
+ * or kKeeperStandWatch has passed: the seconds from going down to the start of that standing, or
+ * none. onMessage sees every monitor message first; false from it ends the watch with none.
+ */
+std::optional<double> watchKeeperStand(TrialRun& run, std::chrono::steady_clock::time_point wentDown,
+                                       const std::function<bool(const GroundTruth&)>& onMessage) {
+    // When the present standing began; the time it went down while the keeper is not standing.
+    std::chrono::steady_clock::time_point standingSince = wentDown;
+    bool standing = false;
+    while (std::chrono::steady_clock::now() - wentDown < kKeeperStandWatch + kKeeperStandHold) {
+        const std::optional<GroundTruth> t = run.monitor().waitMessages(1, 5s);
+        if (!t) {
+            run.result().fail("the monitor stream stalls");
+            return std::nullopt;
+        }
+        if (!onMessage(*t))
+            return std::nullopt;
+        const auto now = std::chrono::steady_clock::now();
+        const RobotTruth* robot = t->robot(Side::Left, 1);
+        if (!robot || !isStanding(*robot)) {
+            standing = false;
+            continue;
+        }
+        if (!standing)
+            standingSince = now;
+        standing = true;
+        if (now - standingSince >= kKeeperStandHold)
+            return std::chrono::duration<double>(standingSince - wentDown).count();
+    }
+    return std::nullopt;
 }
 
 /** Waits for the keeper to stand, and puts it back in its goal, facing the field, when it is not there. */
@@ -302,7 +327,7 @@ std::optional<ShotOutcome> playShot(TrialRun& run, const Shot& shot, bool keeper
     // A keeper that went down is left to stand by itself, the ball kept where it lies (under the
     // keeper or beside it, as in games), and timed.
     if (keeper && outcome.dive)
-        outcome.standTime = watchKeeperStand(monitor, wentDown);
+        outcome.standTime = watchKeeperStand(run, wentDown, [](const GroundTruth&) { return true; });
     // Back to a quiet field for the next shot: the ball out of the way.
     monitor.setPlayMode("PlayOn");
     monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
@@ -375,11 +400,6 @@ constexpr int kRisingRounds = 8;
 /** The second shot: from here, at this speed (m/s), into the goal mouth. */
 constexpr double kRisingShotX = -6.0;
 constexpr double kRisingShotSpeed = 6.0;
-/**
- * The keeper stands from the first moment of a standing that lasts this long: a dive begun while
- * sitting up throws the torso through the standing posture on its way down.
- */
-constexpr std::chrono::seconds kRisingStandHold{1};
 
 /** A ball beyond this x is about to score: it is taken away, so that no goal makes the agent beam. */
 constexpr double kRisingGoalGuardX = -8.75;
@@ -397,7 +417,7 @@ void guardGoal(MonitorClient& monitor, const GroundTruth& t) {
  * One round: a shot at 8.5 m/s makes the keeper dive; while it gets up (kFirst + the round's
  * share of kSpread seconds after it went down, through the rise's leg swing and sitting up) a
  * second shot comes at the goal, as a rebound or a second attacker does in games. The keeper is
- * timed from going down to standing (for kRisingStandHold at least). Balls about to score are taken away (guardGoal). A round
+ * timed from going down to standing (watchKeeperStand). Balls about to score are taken away (guardGoal). A round
  * starts only with the keeper standing in its goal for a second.
  */
 void keeperShotRising(TrialRun& run) {
@@ -445,34 +465,21 @@ void keeperShotRising(TrialRun& run) {
         const auto shootAtTime = *wentDown + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                  std::chrono::duration<double>(delay));
         // Watch for standing (and goals) up to the second shot, then shoot, then watch on.
-        std::optional<double> standTime;
-        std::optional<std::chrono::steady_clock::time_point> standingSince;
         bool shot = false;
-        while (!standTime && std::chrono::steady_clock::now() - *wentDown < kKeeperStandWatch + kRisingStandHold) {
+        const std::optional<double> standTime = watchKeeperStand(run, *wentDown, [&](const GroundTruth& t) {
             if (!shot && std::chrono::steady_clock::now() >= shootAtTime) {
                 shootAt(monitor, Vec3(kRisingShotX, secondY, 0.042), secondTargetY, kRisingShotSpeed);
                 shot = true;
             }
-            const std::optional<GroundTruth> t = monitor.waitMessages(1, 5s);
-            if (!t) {
-                run.result().fail("the monitor stream stalls");
-                return;
+            guardGoal(monitor, t);
+            if (t.playModeName != "PlayOn") {
+                run.result().fail("the play mode left PlayOn: " + t.playModeName);
+                return false;
             }
-            guardGoal(monitor, *t);
-            if (t->playModeName != "PlayOn") {
-                run.result().fail("the play mode left PlayOn: " + t->playModeName);
-                return;
-            }
-            const auto now = std::chrono::steady_clock::now();
-            if (const RobotTruth* robot = t->robot(Side::Left, 1); robot && isStanding(*robot)) {
-                if (!standingSince)
-                    standingSince = now;
-                if (now - *standingSince >= kRisingStandHold)
-                    standTime = std::chrono::duration<double>(*standingSince - *wentDown).count();
-            } else {
-                standingSince.reset();
-            }
-        }
+            return true;
+        });
+        if (!run.result().failures().empty())
+            return;
         monitor.setPlayMode("PlayOn");
         monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
         ++downs;
