@@ -32,6 +32,10 @@ SaveDecision SaveDecision::decide(const Inputs& in) {
         // A ball that stops short of the goal line is no shot to dive for: the keeper's fall
         // would only cost it some 7 s on the ground.
         if (std::fabs(in.ballAhead) > kDiveMinBallAhead && in.ballSpeed >= kDiveMinSpeed && in.toGoal) {
+            // Rising, the torso passes upright (the watch then reads balanced) with the camera high:
+            // a dive there threw the keeper down out of its own get-up, and the rise began again.
+            if (in.watchBusy)
+                return make(KEEP_BALANCE);
             if (!in.headIsFall && in.cameraHeight > kDiveMinHeight)
                 return make(DIVE, in.fallDirection);
             return make(NOTHING);

@@ -8,7 +8,8 @@ namespace soccer {
  * The goalkeeper's choice in one cycle of its save logic, from the balance watch's posture
  * state and the readings of the shot: keep balance, dive to a side, hold the pose it lies in
  * after a dive, go on with what the motion queue holds, or send nothing. A dive is made only for
- * a ball that passes out of reach, at 1 m/s or more, on its way over the goal line. The hold is
+ * a ball that passes out of reach, at 1 m/s or more, on its way over the goal line, and never out
+ * of a get-up: rising, the torso passes upright and the posture reads balanced. The hold is
  * the side's lying pose: a keeper that lies on its front gets up instead (the hold's arms and
  * straight legs tipped one onto its head, hips up, and its front get-up failed from there). A plain
  * function of its inputs; the player carries the choice out (Player::keepGoal), on the think thread.
@@ -56,7 +57,8 @@ public:
         task::Direction downSide = task::DIR_LEFT;
         /**
          * The balance watch runs a task of its own (a get-up): a hold would cut it off and lay
-         * the keeper down again, however often the ball turns back toward the goal.
+         * the keeper down again, however often the ball turns back toward the goal, and so would
+         * a dive: the get-up goes on.
          */
         bool watchBusy = false;
     };

@@ -235,6 +235,9 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
     downHolding.headIsKeepFall = true;
     D::Inputs gettingUp = downRight;
     gettingUp.watchBusy = true;
+    // Sitting up in a get-up after a dive: the posture reads balanced, the camera is high.
+    D::Inputs risingBallComing = diveLeft;
+    risingBallComing.watchBusy = true;
     D::Inputs downFront = downRight;
     downFront.state = KeepBalance::PS_DIVED;
     D::Inputs downFrontHolding = downFront;
@@ -258,6 +261,8 @@ TEST(SaveDecisionTest, ChoosesByPostureAndShot) {
         {"fallen right, ball still coming", downRight, D::HOLD, task::DIR_RIGHT},
         {"fallen right, hold running", downHolding, D::PERFORM_QUEUE, task::DIR_NULL},
         {"fallen right, getting up, ball coming again", gettingUp, D::KEEP_BALANCE, task::DIR_NULL},
+        {"getting up, upright for a moment, ball passing on the left", risingBallComing, D::KEEP_BALANCE,
+         task::DIR_NULL},
         {"dived, danger over", downSafe, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
         {"on its front, ball still coming", downFront, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},
         {"on its front, hold running", downFrontHolding, D::CLEAR_THEN_KEEP_BALANCE, task::DIR_NULL},

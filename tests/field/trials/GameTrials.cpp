@@ -11,8 +11,12 @@
 //   half.
 // - keeper-shots: 20 shots from x = -4 (y within +-0.8) at 3 to 4 m/s toward the goal mouth, once
 //   with the goalkeeper in its goal and once with nobody in it: saves, and the side of each dive
-//   against the side the ball passes. keeper-shots-reaching: the same at 8 to 9 m/s.
+//   against the side the ball passes, and the time from each going down to standing again (the
+//   ball left where it lies). keeper-shots-reaching: the same at 8 to 9 m/s.
+// - keeper-shot-rising: the keeper dives for a shot, and a second shot comes while it gets up:
+//   the time from going down to standing again.
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -199,42 +203,101 @@ std::vector<Shot> makeShots(double minSpeed, double maxSpeed) {
     return shots;
 }
 
+/** A keeper that goes down is watched this long (wall seconds, the server runs in real time) for standing again. */
+constexpr std::chrono::seconds kKeeperStandWatch{20};
+/** The bar on the time from going down to standing, seconds. */
+constexpr double kKeeperStandWithin = 8.0;
+
 struct ShotOutcome {
     bool goal = false;
     /** The keeper went down (tilt beyond 60 degrees) during the shot, on that side. */
     std::optional<Lying> dive;
+    /** Seconds from going down to standing again; none when it went down and did not stand within kKeeperStandWatch. */
+    std::optional<double> standTime;
 };
+
+/**
+ * The keeper stands from the first moment of a standing that lasts this long: a dive begun while
+ * sitting up throws the torso through the standing posture on its way down, and a keeper beamed
+ * after a goal stands upright for a moment with its legs still in the lying pose.
+ */
+constexpr std::chrono::seconds kKeeperStandHold{1};
+
+/**
+ * Watches a keeper that went down at wentDown until it has stood (isStanding) for kKeeperStandHold
+ * or kKeeperStandWatch has passed: the seconds from going down to the start of that standing, or
+ * none. onMessage sees every monitor message first; false from it ends the watch with none.
+ */
+std::optional<double> watchKeeperStand(TrialRun& run, std::chrono::steady_clock::time_point wentDown,
+                                       const std::function<bool(const GroundTruth&)>& onMessage) {
+    // When the present standing began; the time it went down while the keeper is not standing.
+    std::chrono::steady_clock::time_point standingSince = wentDown;
+    bool standing = false;
+    while (std::chrono::steady_clock::now() - wentDown < kKeeperStandWatch + kKeeperStandHold) {
+        const std::optional<GroundTruth> t = run.monitor().waitMessages(1, 5s);
+        if (!t) {
+            run.result().fail("the monitor stream stalls");
+            return std::nullopt;
+        }
+        if (!onMessage(*t))
+            return std::nullopt;
+        const auto now = std::chrono::steady_clock::now();
+        const RobotTruth* robot = t->robot(Side::Left, 1);
+        if (!robot || !isStanding(*robot)) {
+            standing = false;
+            continue;
+        }
+        if (!standing)
+            standingSince = now;
+        standing = true;
+        if (now - standingSince >= kKeeperStandHold)
+            return std::chrono::duration<double>(standingSince - wentDown).count();
+    }
+    return std::nullopt;
+}
+
+/** Waits for the keeper to stand, and puts it back in its goal, facing the field, when it is not there. */
+void readyKeeper(TrialRun& run) {
+    MonitorClient& monitor = run.monitor();
+    const auto keeperStands = [](const GroundTruth& t) {
+        const RobotTruth* robot = t.robot(Side::Left, 1);
+        return robot && isStanding(*robot);
+    };
+    // A keeper down after its last dive gets up by itself first: put upright by the trainer
+    // with its legs still in the lying pose, it fell again, and the next shot found it lying.
+    std::optional<GroundTruth> now = monitor.waitFor(keeperStands, kKeeperGetUpWait);
+    if (!now)
+        now = monitor.waitMessages(1, 5s);
+    const RobotTruth* robot = now ? now->robot(Side::Left, 1) : nullptr;
+    // A keeper still down or off its place from the last shot is put back in its goal.
+    if (!robot || !isStanding(*robot) || std::hypot(robot->torso.x() - kKeeperPlace.x(), robot->torso.y()) > 0.4 ||
+        std::fabs(std::remainder(robot->heading, 360.0)) > kKeeperHeadingTolerance) {
+        monitor.placeRobot(Side::Left, 1, kKeeperPlace, 0.0);
+        run.sleep(3.0);
+        monitor.waitFor(keeperStands, kKeeperGetUpWait);
+    }
+}
+
+/** Sets the ball rolling from start toward (-9, targetY) at speed m/s, in PlayOn. */
+void shootAt(MonitorClient& monitor, const Vec3& start, double targetY, double speed) {
+    const double dx = -9.0 - start.x();
+    const double dy = targetY - start.y();
+    const double length = std::hypot(dx, dy);
+    monitor.setPlayMode("PlayOn");
+    monitor.placeBall(start, Vec3(speed * dx / length, speed * dy / length, 0));
+}
 
 /** Plays one shot with the ball set rolling from PlayOn, and follows it for 4 s. */
 std::optional<ShotOutcome> playShot(TrialRun& run, const Shot& shot, bool keeper) {
     MonitorClient& monitor = run.monitor();
-    if (keeper) {
-        const auto keeperStands = [](const GroundTruth& t) {
-            const RobotTruth* robot = t.robot(Side::Left, 1);
-            return robot && isStanding(*robot);
-        };
-        // A keeper down after its last dive gets up by itself first: put upright by the trainer
-        // with its legs still in the lying pose, it fell again, and the next shot found it lying.
-        std::optional<GroundTruth> now = monitor.waitFor(keeperStands, kKeeperGetUpWait);
-        if (!now)
-            now = monitor.waitMessages(1, 5s);
-        const RobotTruth* robot = now ? now->robot(Side::Left, 1) : nullptr;
-        // A keeper still down or off its place from the last shot is put back in its goal.
-        if (!robot || !isStanding(*robot) || std::hypot(robot->torso.x() - kKeeperPlace.x(), robot->torso.y()) > 0.4 ||
-            std::fabs(std::remainder(robot->heading, 360.0)) > kKeeperHeadingTolerance) {
-            monitor.placeRobot(Side::Left, 1, kKeeperPlace, 0.0);
-            run.sleep(3.0);
-            monitor.waitFor(keeperStands, kKeeperGetUpWait);
-        }
-    }
+    if (keeper)
+        readyKeeper(run);
     monitor.setPlayMode("PlayOn");
     run.sleep(0.5);
-    const double dx = -9.0 - kShotX;
-    const double dy = shot.targetY - shot.y;
-    const double length = std::hypot(dx, dy);
-    monitor.placeBall(Vec3(kShotX, shot.y, 0.042), Vec3(shot.speed * dx / length, shot.speed * dy / length, 0));
+    shootAt(monitor, Vec3(kShotX, shot.y, 0.042), shot.targetY, shot.speed);
     ShotOutcome outcome;
     const auto start = std::chrono::steady_clock::now();
+    auto wentDown = start;
     while (std::chrono::steady_clock::now() - start < 4s) {
         const std::optional<GroundTruth> t = monitor.waitMessages(1, 5s);
         if (!t) {
@@ -246,17 +309,25 @@ std::optional<ShotOutcome> playShot(TrialRun& run, const Shot& shot, bool keeper
             break;
         }
         if (keeper && !outcome.dive) {
-            if (const RobotTruth* robot = t->robot(Side::Left, 1); robot && tiltDegrees(*robot) > GameWatch::kDownTilt)
+            if (const RobotTruth* robot = t->robot(Side::Left, 1); robot && tiltDegrees(*robot) > GameWatch::kDownTilt) {
                 outcome.dive = lyingOn(*robot);
+                wentDown = std::chrono::steady_clock::now();
+            }
         }
     }
     if (keeper && !outcome.dive) {
         // A dive started late still shows a second later.
         run.sleep(1.0);
         const GroundTruth t = monitor.latest();
-        if (const RobotTruth* robot = t.robot(Side::Left, 1); robot && tiltDegrees(*robot) > GameWatch::kDownTilt)
+        if (const RobotTruth* robot = t.robot(Side::Left, 1); robot && tiltDegrees(*robot) > GameWatch::kDownTilt) {
             outcome.dive = lyingOn(*robot);
+            wentDown = std::chrono::steady_clock::now();
+        }
     }
+    // A keeper that went down is left to stand by itself, the ball kept where it lies (under the
+    // keeper or beside it, as in games), and timed.
+    if (keeper && outcome.dive)
+        outcome.standTime = watchKeeperStand(run, wentDown, [](const GroundTruth&) { return true; });
     // Back to a quiet field for the next shot: the ball out of the way.
     monitor.setPlayMode("PlayOn");
     monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
@@ -267,7 +338,7 @@ void keeperShots(TrialRun& run, double minSpeed, double maxSpeed) {
     if (!run.join({{kLeftTeam, 1}}, 30s))
         return;
     const std::vector<Shot> shots = makeShots(minSpeed, maxSpeed);
-    int savesWith = 0, savesWithout = 0, dives = 0, sideMatches = 0;
+    int savesWith = 0, savesWithout = 0, dives = 0, sideMatches = 0, downs = 0, standsInTime = 0;
     // The monitor's record of the shots, kept in the run's folder for reading the dives by hand.
     run.monitor().startRecording();
     for (const bool keeper : {true, false}) {
@@ -283,6 +354,17 @@ void keeperShots(TrialRun& run, double minSpeed, double maxSpeed) {
             if (!outcome)
                 return;
             (keeper ? savesWith : savesWithout) += outcome->goal ? 0 : 1;
+            if (keeper && outcome->dive) {
+                ++downs;
+                standsInTime += outcome->standTime && *outcome->standTime <= kKeeperStandWithin ? 1 : 0;
+                // Not standing within the watch counts as the watch's length.
+                run.result().add("keeper's time to stand after going down",
+                                 outcome->standTime ? *outcome->standTime : std::chrono::duration<double>(kKeeperStandWatch).count());
+                std::ostringstream line;
+                line << "keeper down at shot " << (&shot - shots.data()) << ", stood "
+                     << (outcome->standTime ? std::to_string(*outcome->standTime) + " s later" : "not within the watch");
+                run.result().note(line.str());
+            }
             if (keeper && &shot == &shots.back())
                 writeRecording(run.workspace().path("truth.txt"), run.monitor().recording());
             if (keeper && outcome->dive && (*outcome->dive == Lying::Left || *outcome->dive == Lying::Right)) {
@@ -306,7 +388,130 @@ void keeperShots(TrialRun& run, double minSpeed, double maxSpeed) {
     run.result().add("saves gained by the keeper", savesWith - savesWithout);
     if (dives > 0)
         run.result().add("dives to the ball's side", static_cast<double>(sideMatches) / dives);
+    if (downs > 0)
+        run.result().add("keeper standing within 8 s after going down", static_cast<double>(standsInTime) / downs);
     run.result().note(std::to_string(dives) + " dives to a side in " + std::to_string(kShots) + " shots");
+}
+
+// ---- keeper-shot-rising ----
+
+/** Rounds of keeper-shot-rising in a run. */
+constexpr int kRisingRounds = 8;
+/** The second shot: from here, at this speed (m/s), into the goal mouth. */
+constexpr double kRisingShotX = -6.0;
+constexpr double kRisingShotSpeed = 6.0;
+
+/** A ball beyond this x is about to score: it is taken away, so that no goal makes the agent beam. */
+constexpr double kRisingGoalGuardX = -8.75;
+
+/**
+ * Takes a ball that is about to cross the goal line away to the centre spot: a goal would let the
+ * agent beam, and the beam sets the keeper upright.
+ */
+void guardGoal(MonitorClient& monitor, const GroundTruth& t) {
+    if (t.hasBall && t.ball.x() < kRisingGoalGuardX)
+        monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
+}
+
+/**
+ * One round: a shot at 8.5 m/s makes the keeper dive; while it gets up (kFirst + the round's
+ * share of kSpread seconds after it went down, through the rise's leg swing and sitting up) a
+ * second shot comes at the goal, as a rebound or a second attacker does in games. The keeper is
+ * timed from going down to standing (watchKeeperStand). Balls about to score are taken away (guardGoal). A round
+ * starts only with the keeper standing in its goal for a second.
+ */
+void keeperShotRising(TrialRun& run) {
+    if (!run.join({{kLeftTeam, 1}}, 30s))
+        return;
+    MonitorClient& monitor = run.monitor();
+    std::mt19937 random(20261218);
+    std::uniform_real_distribution<double> side(-0.6, 0.6);
+    constexpr double kFirst = 3.0, kSpread = 2.0;
+    int downs = 0, standsInTime = 0;
+    run.monitor().startRecording();
+    for (int round = 0; round < kRisingRounds; ++round) {
+        // The keeper stands still in its goal: a keeper put back by the trainer may fall once more.
+        bool ready = false;
+        for (int tries = 0; tries < 3 && !ready; ++tries) {
+            readyKeeper(run);
+            run.sleep(1.0);
+            const RobotTruth* robot = monitor.latest().robot(Side::Left, 1);
+            ready = robot && isStanding(*robot);
+        }
+        if (!ready) {
+            run.result().note("round " + std::to_string(round) + ": the keeper does not stand in its goal");
+            continue;
+        }
+        const double startY = side(random), targetY = side(random), secondY = side(random), secondTargetY = side(random);
+        shootAt(monitor, Vec3(kShotX, startY, 0.042), targetY, 8.5);
+        std::optional<std::chrono::steady_clock::time_point> wentDown;
+        const auto start = std::chrono::steady_clock::now();
+        while (!wentDown && std::chrono::steady_clock::now() - start < 4s) {
+            const std::optional<GroundTruth> t = monitor.waitMessages(1, 5s);
+            if (!t) {
+                run.result().fail("the monitor stream stalls");
+                return;
+            }
+            guardGoal(monitor, *t);
+            if (const RobotTruth* robot = t->robot(Side::Left, 1); robot && tiltDegrees(*robot) > GameWatch::kDownTilt)
+                wentDown = std::chrono::steady_clock::now();
+        }
+        if (!wentDown) {
+            monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
+            run.result().note("round " + std::to_string(round) + ": no dive");
+            continue;
+        }
+        const double delay = kFirst + kSpread * round / (kRisingRounds - 1);
+        const auto shootAtTime = *wentDown + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                 std::chrono::duration<double>(delay));
+        // Watch for standing (and goals) up to the second shot, then shoot, then watch on.
+        bool shot = false;
+        const std::optional<double> standTime = watchKeeperStand(run, *wentDown, [&](const GroundTruth& t) {
+            if (!shot && std::chrono::steady_clock::now() >= shootAtTime) {
+                shootAt(monitor, Vec3(kRisingShotX, secondY, 0.042), secondTargetY, kRisingShotSpeed);
+                shot = true;
+            }
+            guardGoal(monitor, t);
+            if (t.playModeName != "PlayOn") {
+                run.result().fail("the play mode left PlayOn: " + t.playModeName);
+                return false;
+            }
+            return true;
+        });
+        if (!run.result().failures().empty())
+            return;
+        monitor.setPlayMode("PlayOn");
+        monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
+        ++downs;
+        standsInTime += standTime && *standTime <= kKeeperStandWithin ? 1 : 0;
+        run.result().add("keeper's time to stand after going down",
+                         standTime ? *standTime : std::chrono::duration<double>(kKeeperStandWatch).count());
+        std::ostringstream line;
+        line << "round " << round << ": second shot " << delay << " s after going down"
+             << (shot ? "" : " (not shot: stood before)") << ", stood "
+             << (standTime ? std::to_string(*standTime) + " s after going down" : "not within the watch");
+        run.result().note(line.str());
+        if (!run.checkAgentsRunning())
+            return;
+    }
+    writeRecording(run.workspace().path("truth.txt"), run.monitor().recording());
+    if (downs > 0)
+        run.result().add("keeper standing within 8 s after going down", static_cast<double>(standsInTime) / downs);
+}
+
+TrialSpec risingSpec() {
+    TrialSpec spec;
+    spec.name = "keeper-shot-rising";
+    spec.summary = "the keeper dives for a shot and a second shot comes while it gets up: it stands within 8 s of "
+                   "going down (>= 90%)";
+    spec.runs = 3;
+    spec.needsOwnServer = true;
+    spec.figures = {
+        FigureDef{"keeper standing within 8 s after going down", "", Better::Higher, 2, {Bar{Bar::Of::Worst, 0.9, true}}},
+        FigureDef{"keeper's time to stand after going down", "s", Better::Lower, 1, {}},
+    };
+    spec.body = keeperShotRising;
+    return spec;
 }
 
 TrialSpec gameSpec() {
@@ -354,6 +559,8 @@ TrialSpec keeperSpec(const std::string& name, double minSpeed, double maxSpeed) 
         FigureDef{"saves with nobody in goal", "", Better::Higher, 0, {}},
         FigureDef{"saves gained by the keeper", "", Better::Higher, 0, {Bar{Bar::Of::Worst, 5, true}}},
         FigureDef{"dives to the ball's side", "", Better::Higher, 2, {Bar{Bar::Of::Worst, 0.8, true}}},
+        FigureDef{"keeper standing within 8 s after going down", "", Better::Higher, 2, {Bar{Bar::Of::Worst, 0.9, false}}},
+        FigureDef{"keeper's time to stand after going down", "s", Better::Lower, 1, {}},
     };
     spec.body = [minSpeed, maxSpeed](TrialRun& run) { keeperShots(run, minSpeed, maxSpeed); };
     return spec;
@@ -364,6 +571,7 @@ TrialSpec keeperSpec(const std::string& name, double minSpeed, double maxSpeed) 
     TrialRegistry::GetSingleton().add(stillSpec());
     TrialRegistry::GetSingleton().add(keeperSpec("keeper-shots", 3.0, 4.0));
     TrialRegistry::GetSingleton().add(keeperSpec("keeper-shots-reaching", 8.0, 9.0));
+    TrialRegistry::GetSingleton().add(risingSpec());
     return true;
 }();
 
