@@ -143,6 +143,7 @@ void Agent::run() {
 }
 
 void Agent::senseThread() {
+    const bool replaying = CommUnit::GetSingleton().isReplaying();
     try {
         while (mIsRunning) {
             boost::shared_ptr<perception::Perception> perception;
@@ -155,7 +156,7 @@ void Agent::senseThread() {
             }
             if (!perception)
                 break;
-            const boost::lock_guard<boost::mutex> lock(mPerceptionMutex);
+            boost::unique_lock<boost::mutex> lock(mPerceptionMutex);
             // A perception the think loop has not taken yet is dropped: only the newest counts.
             mPerception = perception;
             {
@@ -165,6 +166,10 @@ void Agent::senseThread() {
                 mSensedCond.notify_one();
             }
             mPerceptionCond.notify_one();
+            // A replay has no clock to keep: it waits for the think loop instead of dropping.
+            if (replaying)
+                while (mIsRunning && mPerception)
+                    mTakenCond.wait(lock);
         }
     } catch (...) {
         std::cerr << "[Sense Thread] stops: " << currentExceptionText() << std::endl;
@@ -184,6 +189,7 @@ void Agent::thinkThread() {
             if (!mPerception && mIsRunning)
                 mPerceptionCond.wait(lock);
             perception.swap(mPerception);
+            mTakenCond.notify_one();
         }
         // Woken without a perception (at the stop, or spuriously): no cycle.
         if (!perception)
@@ -258,6 +264,7 @@ void Agent::stop() {
         const boost::lock_guard<boost::mutex> lock(mPerceptionMutex);
         mIsRunning = false;
         mPerceptionCond.notify_all();
+        mTakenCond.notify_all();
     }
     const boost::lock_guard<boost::mutex> lock(mSenseTimeMutex);
     mSensedCond.notify_all();

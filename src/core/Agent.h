@@ -74,7 +74,8 @@ public:
 
     /**
      * Runs the sense and act loops on threads of their own and the think loop on this thread
-     * until the link ends; returns once all three have ended.
+     * until the link ends; returns once all three have ended. Replaying a message log, the sense
+     * loop hands on the next message only once the think loop has taken the last one.
      */
     void runMultiThreads();
 
@@ -123,6 +124,12 @@ protected:
     boost::mutex mPerceptionMutex;
     /** Perception ready: signalled by the sense loop, waited on by the think loop. */
     boost::condition_variable_any mPerceptionCond;
+    /**
+     * Perception taken: signalled by the think loop. In replay the sense loop waits on it before
+     * reading on, so that every message of the log is thought about in turn; read as fast as the
+     * file gives them, most were dropped unseen (a game's log replayed in a second).
+     */
+    boost::condition_variable_any mTakenCond;
     boost::mutex mSenseTimeMutex;
     /** Sensed: signalled by the sense loop, waited on by the act loop. */
     boost::condition_variable_any mSensedCond;

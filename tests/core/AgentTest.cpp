@@ -292,6 +292,35 @@ TEST(AgentTest, InReplayAnActionIsRecordedButNotSentAndANullOneIsNotRecorded) {
     EXPECT_EQ(agent.sense(), nullptr);
 }
 
+TEST(AgentTest, AReplayThinksAboutEveryMessageOfTheLogInTurn) {
+    /** An agent that counts its thinks and takes a while over each. */
+    class SlowThinker : public TestAgent {
+    public:
+        boost::shared_ptr<action::Action> think() override {
+            ++mThinks;
+            std::this_thread::sleep_for(200us);
+            return mDecision;
+        }
+        std::atomic<int> mThinks{0};
+    };
+    constexpr int kMessages = 200;
+    std::string log;
+    for (int i = 0; i < kMessages; ++i)
+        log += nextMessage() + "\n";
+    TempFiles files;
+    CommUnit::GetSingleton().connect(files.write("replay.log", log), -1);
+    SlowThinker agent;
+    agent.startRunning();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        LoopRun run(agent);
+    }
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(agent.mThinks.load(), kMessages) << err;
+}
+
 class AgentWithNaoTest : public testsupport::CurrentRobotTest<robot::humanoid::Nao> {};
 
 TEST_F(AgentWithNaoTest, TheWorldModelPredictsTheJointsFromTheAgentsLastAction) {
