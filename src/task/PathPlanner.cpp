@@ -242,18 +242,18 @@ void PathPlanner::setupBlocks(const Scene& scene) {
     // way across the way: half a body's length either side of the head left the feet of a robot
     // lying across the way in the walker's path (walk-obstacle, lying: a body width plus -0.06 to
     // 0.05 m between the two bodies, where a body width plus half a body width, 0.1 m, is the least).
-    const float lyingBelow = bodyHeight * kDownShare;
+    const float downBelow = bodyHeight * kDownShare;
     const float lyingHalfLength = bodyHeight + m;
     for (const auto& [unum, p] : scene.mOpponents) {
         const Vector2f place(p.x(), p.y());
-        if (math::isFinite(place) && p.z() < lyingBelow)
+        if (math::isFinite(place) && p.z() < downBelow)
             mBlocks.push_back(buildBlock(place, lyingHalfLength, direction));
     }
     for (const auto& [unum, p] : scene.mTeammates) {
         const Vector2f place(p.x(), p.y());
         if (unum == scene.mMyUnum || !math::isFinite(place))
             continue;
-        mBlocks.push_back(buildBlock(place, p.z() < lyingBelow ? lyingHalfLength : w + m, direction));
+        mBlocks.push_back(buildBlock(place, p.z() < downBelow ? lyingHalfLength : w + m, direction));
     }
 }
 
