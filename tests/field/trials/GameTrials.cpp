@@ -287,6 +287,21 @@ void shootAt(MonitorClient& monitor, const Vec3& start, double targetY, double s
     monitor.placeBall(start, Vec3(speed * dx / length, speed * dy / length, 0));
 }
 
+/** Puts the ball still on the centre spot, out of the keeper's way. */
+void ballToCentre(MonitorClient& monitor) { monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0)); }
+
+/**
+ * Counts one time the keeper went down (downs, and standsInTime when it stood within
+ * kKeeperStandWithin) and adds its time to stand; not standing within the watch counts as the
+ * watch's length.
+ */
+void countKeeperStand(TrialRun& run, const std::optional<double>& standTime, int& downs, int& standsInTime) {
+    ++downs;
+    standsInTime += standTime && *standTime <= kKeeperStandWithin ? 1 : 0;
+    run.result().add("keeper's time to stand after going down",
+                     standTime ? *standTime : std::chrono::duration<double>(kKeeperStandWatch).count());
+}
+
 /** Plays one shot with the ball set rolling from PlayOn, and follows it for 4 s. */
 std::optional<ShotOutcome> playShot(TrialRun& run, const Shot& shot, bool keeper) {
     MonitorClient& monitor = run.monitor();
@@ -330,7 +345,7 @@ std::optional<ShotOutcome> playShot(TrialRun& run, const Shot& shot, bool keeper
         outcome.standTime = watchKeeperStand(run, wentDown, [](const GroundTruth&) { return true; });
     // Back to a quiet field for the next shot: the ball out of the way.
     monitor.setPlayMode("PlayOn");
-    monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
+    ballToCentre(monitor);
     return outcome;
 }
 
@@ -355,11 +370,7 @@ void keeperShots(TrialRun& run, double minSpeed, double maxSpeed) {
                 return;
             (keeper ? savesWith : savesWithout) += outcome->goal ? 0 : 1;
             if (keeper && outcome->dive) {
-                ++downs;
-                standsInTime += outcome->standTime && *outcome->standTime <= kKeeperStandWithin ? 1 : 0;
-                // Not standing within the watch counts as the watch's length.
-                run.result().add("keeper's time to stand after going down",
-                                 outcome->standTime ? *outcome->standTime : std::chrono::duration<double>(kKeeperStandWatch).count());
+                countKeeperStand(run, outcome->standTime, downs, standsInTime);
                 std::ostringstream line;
                 line << "keeper down at shot " << (&shot - shots.data()) << ", stood "
                      << (outcome->standTime ? std::to_string(*outcome->standTime) + " s later" : "not within the watch");
@@ -410,7 +421,7 @@ constexpr double kRisingGoalGuardX = -8.75;
  */
 void guardGoal(MonitorClient& monitor, const GroundTruth& t) {
     if (t.hasBall && t.ball.x() < kRisingGoalGuardX)
-        monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
+        ballToCentre(monitor);
 }
 
 /**
@@ -457,7 +468,7 @@ void keeperShotRising(TrialRun& run) {
                 wentDown = std::chrono::steady_clock::now();
         }
         if (!wentDown) {
-            monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
+            ballToCentre(monitor);
             run.result().note("round " + std::to_string(round) + ": no dive");
             continue;
         }
@@ -481,11 +492,8 @@ void keeperShotRising(TrialRun& run) {
         if (!run.result().failures().empty())
             return;
         monitor.setPlayMode("PlayOn");
-        monitor.placeBall(Vec3(0, 0, 0.042), Vec3(0, 0, 0));
-        ++downs;
-        standsInTime += standTime && *standTime <= kKeeperStandWithin ? 1 : 0;
-        run.result().add("keeper's time to stand after going down",
-                         standTime ? *standTime : std::chrono::duration<double>(kKeeperStandWatch).count());
+        ballToCentre(monitor);
+        countKeeperStand(run, standTime, downs, standsInTime);
         std::ostringstream line;
         line << "round " << round << ": second shot " << delay << " s after going down"
              << (shot ? "" : " (not shot: stood before)") << ", stood "
