@@ -163,20 +163,24 @@ Vector2f BallContest::waitPoint(const Vector2f& me, const Vector2f& ball, const 
     return other + away * (kKeepOff / d);
 }
 
-bool BallContest::shouldYield(bool contested, float now, const Vector2f& ball) {
+bool BallContest::shouldYield(bool contested, float now, const Vector2f& ball, bool down) {
     if (!contested) {
-        if (mSince >= 0 && now - mLastSeen > kForget)
+        if (mSince >= 0 && now - mLastSeen > kForget) {
             mSince = -1;
+            mRivalDown = false;
+        }
         return false;
     }
     mLastSeen = now;
     // A ball seen nowhere counts as lying still: the limit still ends the wait.
     const bool played = mSince >= 0 && math::isFinite(ball) && (ball - mBallAtStart).length() > kBallPlayed;
-    if (mSince < 0 || played) {
+    const bool wentDown = down && !mRivalDown;
+    mRivalDown = down;
+    if (mSince < 0 || played || wentDown) {
         mSince = now;
         mBallAtStart = ball;
     }
-    return now - mSince < kYieldLimit;
+    return now - mSince < (down ? kDownYieldLimit : kYieldLimit);
 }
 
 std::optional<BallContest::Rival> BallContest::recall(const std::optional<Rival>& seen, float now) {

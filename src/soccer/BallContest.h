@@ -180,12 +180,22 @@ public:
     static Vector2f waitPoint(const Vector2f& me, const Vector2f& ball, const Vector2f& other);
 
     /**
-     * One cycle at game time now, the ball seen at ball: contested says whether another robot has
-     * the ball before me (or is down near it).
-     * True while I should wait; false once I have waited kYieldLimit in one contest with the ball
-     * moving less than kBallPlayed, and when the ball is not contested.
+     * Longest wait (s) for a robot down near the ball, counted from when the rival was first down:
+     * a get-up stands about 6 s after the fall, one that gives up and starts again about 12 s
+     * after. A field player that had waited for its goalkeeper at the ball went in when the
+     * keeper fell there and the wait ran out 4 s later, and the keeper's rise failed against it
+     * (game runs).
      */
-    bool shouldYield(bool contested, float now, const Vector2f& ball);
+    static constexpr float kDownYieldLimit = 10.0f;
+
+    /**
+     * One cycle at game time now, the ball seen at ball: contested says whether another robot has
+     * the ball before me (or is down near it), down whether that rival is down.
+     * True while I should wait; false once I have waited kYieldLimit in one contest with the ball
+     * moving less than kBallPlayed, and when the ball is not contested. A rival that goes down
+     * starts the wait anew, with kDownYieldLimit while it is down.
+     */
+    bool shouldYield(bool contested, float now, const Vector2f& ball, bool down = false);
 
     /**
      * The rival seen this cycle at game time now, or, with none seen, the last one seen within
@@ -197,6 +207,8 @@ private:
     /** When the running wait began, and when the contest was last seen; -1: none. */
     float mSince = -1;
     float mLastSeen = -1;
+    /** Whether the rival of the running wait was down when last seen. */
+    bool mRivalDown = false;
     /** Where the ball was when the running wait began. */
     Vector2f mBallAtStart;
     /** The last rival seen, and when; -1: none. */

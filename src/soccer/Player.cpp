@@ -66,6 +66,9 @@ Player::ActionPtr Player::think() {
     if (amIGoalKeeper())
         actions->add(goalKeeperSay());
     myhear();
+    const core::WorldModel& wm = core::WorldModel::GetSingleton();
+    if (wm.newest().mVision)
+        mRobotsAround.update(wm.mOpponents, wm.mTeammates, now());
     actions->add(headCommand());
 
     using namespace serversetting;
@@ -155,7 +158,7 @@ void Player::myhear() {
 Player::ActionPtr Player::headCommand() {
     core::WorldModel& wm = core::WorldModel::GetSingleton();
     if (wm.newest().mVision) {
-        task::CameraMotion camera(nullptr);
+        task::CameraMotion camera(nullptr, mRobotsAround.glanceTarget(wm.mMyPos, now()));
         return camera.perform();
     }
     // No vision this cycle: keep the head turning as head control last chose.

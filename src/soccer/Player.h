@@ -7,6 +7,7 @@
 #include "lib/math/TVector.h"
 #include "soccer/BallContest.h"
 #include "soccer/KickFootHold.h"
+#include "soccer/RobotsAround.h"
 #include "soccer/SavePrediction.h"
 #include "task/Direction.h"
 #include "task/KeepBalance.h"
@@ -271,7 +272,10 @@ public:
     bool isGoal();
 
 protected:
-    /** The head command of the cycle: a fresh head-control task's with vision, else the last head speeds. */
+    /**
+     * The head command of the cycle: with vision a fresh head-control task's, glancing at a robot
+     * lost close by when mRobotsAround asks for it; else the last head speeds.
+     */
     ActionPtr headCommand();
 
     /** The keyframe chain that plays, and once it has ended the standing pose "squat". */
@@ -307,6 +311,8 @@ protected:
     float mPassToMeTime = -1;
     /** Whether, and how long, the player has waited for a ball another robot has. */
     BallContest mBallContest;
+    /** The robots seen, and those lost lately where they were seen; glances at one lost close by. */
+    RobotsAround mRobotsAround;
     /** The kicking foot kept while lining up. */
     KickFootHold mKickFootHold;
     /** Game time since which the player has stood within kStanceNear of the stance; -1 when not. */

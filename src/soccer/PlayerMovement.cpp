@@ -67,10 +67,10 @@ void queueWalk(task::Task& root, const boost::shared_ptr<W>& walk) {
         root.append(walk);
 }
 
-/** Where a walk to target goes: target, moved clear of the robots seen down around it. */
-math::Vector2f clearOfRobotsDown(const math::Vector2f& target) {
+/** Where a walk to target goes: target, moved clear of the robots known to be down around it. */
+math::Vector2f clearOfRobotsDown(const math::Vector2f& target, const RobotsAround& robots) {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
-    return BallContest::clearOfRobotsDown(target, xy(wm.mMyPos), wm.mOpponents, wm.mTeammates,
+    return BallContest::clearOfRobotsDown(target, xy(wm.mMyPos), robots.opponents(), robots.teammates(),
                                           perception::GameState::getUnum());
 }
 
@@ -87,7 +87,7 @@ Player::ActionPtr Player::goTo(const Vector2f& wanted, float direction, bool avo
         mTask.clear();
         return reaction;
     }
-    const Vector2f target = clearOfRobotsDown(wanted);
+    const Vector2f target = clearOfRobotsDown(wanted, mRobotsAround);
     if (plannable(target, direction)) {
         queueWalk(mTask, boost::make_shared<task::Walk>(target, direction, avoidBall, false, stepFlag, kWalkTolerance,
                                                         0, false, false, nullptr));
@@ -104,7 +104,7 @@ Player::ActionPtr Player::goToSlow(const Vector2f& wanted, float direction, bool
         mTask.clear();
         return reaction;
     }
-    const Vector2f target = clearOfRobotsDown(wanted);
+    const Vector2f target = clearOfRobotsDown(wanted, mRobotsAround);
     if (plannable(target, direction))
         queueWalk(mTask, boost::make_shared<task::WalkSlow>(target, direction, avoidBall, nullptr));
     return mTask.perform();
@@ -256,7 +256,7 @@ bool Player::waitBesideContestedBall(ActionPtr& action) {
     using Rival = BallContest::Rival;
     std::optional<Rival> seen;
     if (const std::optional<Vector2f> down =
-            BallContest::robotDownNearBall(ball, wm.mOpponents, wm.mTeammates, unum))
+            BallContest::robotDownNearBall(ball, mRobotsAround.opponents(), mRobotsAround.teammates(), unum))
         seen = Rival{*down, Rival::Kind::Down};
     else if (const std::optional<Vector2f> keeper =
                  BallContest::keeperAtBallFirst(me, ball, wm.mTeammates, ourGoalKeeperUnum(), unum))
@@ -265,7 +265,7 @@ bool Player::waitBesideContestedBall(ActionPtr& action) {
                  BallContest::robotAtBallFirst(me, ball, wm.mOpponents, wm.mTeammates, unum))
         seen = Rival{*other, Rival::Kind::AtBall};
     const std::optional<Rival> rival = mBallContest.recall(seen, now());
-    if (!mBallContest.shouldYield(rival.has_value(), now(), ball))
+    if (!mBallContest.shouldYield(rival.has_value(), now(), ball, rival && rival->kind == Rival::Kind::Down))
         return false;
     Vector2f hold;
     switch (rival->kind) {

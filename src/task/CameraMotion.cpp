@@ -30,7 +30,8 @@ std::size_t countStaticFlags(const perception::Vision& vision) {
 
 int CameraMotion::mLostBallCycles = 0;
 
-CameraMotion::CameraMotion(Task* parent) : Task(-1, parent) {}
+CameraMotion::CameraMotion(Task* parent, const std::optional<math::Vector2f>& glanceAt)
+    : Task(-1, parent), mGlanceAt(glanceAt) {}
 
 Task::ActionPtr CameraMotion::perform() {
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
@@ -92,6 +93,8 @@ boost::shared_ptr<action::JointAction> CameraMotion::chooseMode() {
     const bool ball = vision && vision->canISeeBall();
     const std::size_t flags = vision ? countStaticFlags(*vision) : 0;
 
+    if (mGlanceAt && math::isFinite(*mGlanceAt) && newest.mTime.mNow - wm.mLastVisionTime < 3.0f)
+        return glance(*mGlanceAt);
     if (!ball) {
         if (mLostBallCycles <= 9) {
             ++mLostBallCycles;
@@ -124,6 +127,24 @@ boost::shared_ptr<action::JointAction> CameraMotion::searchBallAfterGreat() {
     action->set4Search(kTilt, tilt);
     wm.mHeadPanSpeed = pan;
     wm.mHeadTiltSpeed = tilt;
+    return action;
+}
+
+boost::shared_ptr<action::JointAction> CameraMotion::glance(const math::Vector2f& at) {
+    core::WorldModel& wm = core::WorldModel::GetSingleton();
+    const perception::JointPerception& joints = wm.newest().mJointPerception;
+    const float bearing = math::atan2Deg(at.y() - wm.mMyPos.y(), at.x() - wm.mMyPos.x());
+    const float pan =
+        std::clamp(math::normalizeAngle(bearing - wm.mMyBodyDirection), -kGlancePanLimit, kGlancePanLimit);
+    // The server caps a hinge at 351.77 degrees per second; this stays just under it.
+    constexpr float kTop = 350;
+    const float panSpeed = std::clamp((pan - joints.jointAng(kPan)) / kCommandTime, -kTop, kTop);
+    const float tiltSpeed = std::clamp((kGlanceTilt - joints.jointAng(kTilt)) / kCommandTime, -kTop, kTop);
+    const boost::shared_ptr<action::JointAction> action = boost::make_shared<action::JointAction>();
+    action->set4Search(kPan, std::isfinite(panSpeed) ? panSpeed : 0);
+    action->set4Search(kTilt, std::isfinite(tiltSpeed) ? tiltSpeed : 0);
+    wm.mHeadPanSpeed = std::isfinite(panSpeed) ? panSpeed : 0;
+    wm.mHeadTiltSpeed = std::isfinite(tiltSpeed) ? tiltSpeed : 0;
     return action;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <boost/shared_ptr.hpp>
+
+#include "lib/math/TVector.h"
 
 #include "task/Task.h"
 
@@ -15,7 +19,8 @@ namespace task {
  * from what the newest vision shows. The head holds still while it sees the ball and at least two
  * landmarks, follows the ball when it sees fewer landmarks, looks for landmarks when it has not
  * localised for 3 s, turns back toward the last ball reading for ten cycles after losing the
- * ball, and then sweeps for it.
+ * ball, and then sweeps for it. Asked to glance at a place (a robot close by that the camera lost),
+ * it turns there first, unless it has not localised for 3 s.
  *
  * The player builds one per cycle with vision, performs it once and drops it, so everything that
  * lasts between cycles lives outside: the lost-ball counter below and the world model's head
@@ -53,7 +58,13 @@ public:
      */
     static constexpr float kCycle = 0.02f;
 
-    explicit CameraMotion(Task* parent);
+    /** The tilt (degrees) of a glance: down onto a robot lying half a metre away. */
+    static constexpr float kGlanceTilt = -35;
+    /** The pan of a glance stays this far (degrees) inside the pan's stops. */
+    static constexpr float kGlancePanLimit = 115;
+
+    /** glanceAt: a place on the field (m) to look at this cycle before anything else; none for none. */
+    explicit CameraMotion(Task* parent, const std::optional<math::Vector2f>& glanceAt = std::nullopt);
 
     /**
      * The cycle's head command: a joint action with the head speeds set, never null. Each head
@@ -79,6 +90,12 @@ public:
     boost::shared_ptr<action::JointAction> searchFlags();
 
     /**
+     * Turn the pan toward at (within +-kGlancePanLimit of straight ahead of the torso) and the
+     * tilt toward kGlanceTilt, each as fast as it goes there within kCommandTime, at most the
+     * head's top speed.
+     */
+    boost::shared_ptr<action::JointAction> glance(const math::Vector2f& at);
+    /**
      * Holds the speeds of the pan and tilt joints in action, and the world model's head speeds
      * with them, short of the joints' stops in the current robot model (speedShortOfStop). Each
      * joint starts from its newest perceived angle turned on for kCycle at the speed sent last
@@ -96,6 +113,8 @@ public:
     static int mLostBallCycles;
 
 private:
+    std::optional<math::Vector2f> mGlanceAt;
+
     /** The mode the newest perception calls for, performed. */
     boost::shared_ptr<action::JointAction> chooseMode();
 };

@@ -27,4 +27,24 @@ void PlayerMemory::complete(PlayerMap& seen, float now) {
         seen.emplace(unum, sighting.mPos);
 }
 
+std::optional<std::pair<unsigned, PlayerMemory::Vector3f>> PlayerMemory::nearestOutOfSight(const Vector3f& me,
+                                                                                      float range, float minAge,
+                                                                                      float now) const {
+    std::optional<std::pair<unsigned, Vector3f>> found;
+    if (!math::isFinite(me) || !std::isfinite(now))
+        return found;
+    float best = range;
+    for (const auto& [unum, sighting] : mSightings) {
+        const float age = now - sighting.mTime;
+        if (!(age >= minAge) || !(age < kKeepSeconds))
+            continue;
+        const float d = std::hypot(sighting.mPos.x() - me.x(), sighting.mPos.y() - me.y());
+        if (d < best) {
+            best = d;
+            found.emplace(unum, sighting.mPos);
+        }
+    }
+    return found;
+}
+
 }  // namespace task

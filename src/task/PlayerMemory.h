@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "lib/math/TVector.h"
 
@@ -32,6 +34,14 @@ public:
      * earlier than a sighting (a new game history), forgets everything before it.
      */
     void complete(PlayerMap& seen, float now);
+
+    /**
+     * The place of the player nearest to me (in the plane, within range, m) among those remembered
+     * that were last seen at least minAge (s) and less than kKeepSeconds before now, with its
+     * uniform number; nothing when there is none. Players seen by the last complete are in sight.
+     */
+    std::optional<std::pair<unsigned, Vector3f>> nearestOutOfSight(const Vector3f& me, float range, float minAge,
+                                                                   float now) const;
 
     /** Forgets every player. */
     void clear() { mSightings.clear(); }

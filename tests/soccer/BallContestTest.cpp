@@ -271,6 +271,26 @@ TEST(BallContestTest, WaitsAtMostTheLimitInOneContestAndAgainAfterTheBallWasFree
     EXPECT_TRUE(contest.shouldYield(true, freed + 0.02f, kBall)) << "the next contest waits again";
 }
 
+TEST(BallContestTest, ARivalThatGoesDownStartsTheWaitAnewWithTheLongerLimit) {
+    // Our keeper at the ball from 10 s; it falls there at 15 s (5 s into the wait).
+    BallContest contest;
+    EXPECT_TRUE(contest.shouldYield(true, 10.0f, kBall));
+    EXPECT_TRUE(contest.shouldYield(true, 15.0f, kBall));
+    EXPECT_TRUE(contest.shouldYield(true, 15.02f, kBall, true)) << "went down: the wait starts anew";
+    const float limit = 15.02f + BallContest::kDownYieldLimit;
+    EXPECT_TRUE(contest.shouldYield(true, 10.0f + BallContest::kYieldLimit + 1, kBall, true))
+        << "past the limit of a robot up: still waiting for the one down";
+    EXPECT_TRUE(contest.shouldYield(true, limit - 0.1f, kBall, true));
+    EXPECT_FALSE(contest.shouldYield(true, limit + 0.04f, kBall, true)) << "down for the whole limit: goes in";
+    // A contest that ends while its rival is down, and a new one whose rival goes down later.
+    const float freed = limit + BallContest::kForget + 0.1f;
+    EXPECT_FALSE(contest.shouldYield(false, freed, kBall));
+    EXPECT_TRUE(contest.shouldYield(true, freed + 0.02f, kBall));
+    EXPECT_TRUE(contest.shouldYield(true, freed + BallContest::kYieldLimit - 0.5f, kBall));
+    EXPECT_TRUE(contest.shouldYield(true, freed + BallContest::kYieldLimit + 0.5f, kBall, true))
+        << "the new contest's rival going down starts its wait anew too";
+}
+
 TEST(BallContestTest, StepsOutSidewaysFromTheOtherRobotsWayToTheBall) {
     // The other at (-0.2, 0) pushes the ball at (0, 0) along +x; its way runs ahead of it, up to
     // kWayAhead, less than kHoldAside to either side.

@@ -293,4 +293,32 @@ TEST_F(CameraMotionNaoTest, TheCommandHoldsBothHeadJointsShortOfTheirStops) {
     }
 }
 
+TEST_F(CameraMotionTest, AGlanceTurnsTheHeadTowardThePlaceUnlessLocalisationIsLost) {
+    // The player at the origin facing +y (90 degrees); the head starts at pan 10, tilt -20.
+    const struct {
+        const char* what;
+        math::Vector2f at;
+        float sinceVision;
+        float pan;   // expected pan speed, degrees per second
+        float tilt;  // expected tilt speed
+    } cases[] = {
+        {"left of the torso, near: as far as a command goes", {-0.5f, 0.5f}, 0.1f, 350, -250},
+        {"right of the torso, a little", {0.1f, 0.6f}, 0.1f, (-9.46f - 10) / 0.06f, -250},
+        {"behind: held inside the pan's stops", {0.2f, -0.6f}, 0.1f, -350, -250},
+        {"not localised for 3 s: the flag search instead", {-0.5f, 0.5f}, 3.0f, 0, 500},
+    };
+    for (const auto& c : cases) {
+        core::WorldModel& wm = mClock.worldModel();
+        wm.mLastVisionTime = 10;
+        wm.mMyPos = math::Vector3f(0, 0, 0.35f);
+        wm.mMyBodyDirection = 90;
+        wm.mBallPolar = math::Vector3f(2, 0, -20);
+        view(10 + c.sinceVision, true, 1, 10, -20);
+        CameraMotion camera(nullptr, c.at);
+        const Head h = head(camera.perform());
+        EXPECT_NEAR(h.pan, c.pan, 0.5f) << c.what;
+        EXPECT_NEAR(h.tilt, c.tilt, 0.5f) << c.what;
+    }
+}
+
 }  // namespace

@@ -64,4 +64,40 @@ TEST(PlayerMemoryTest, APlaceThatIsNotFiniteIsNotRemembered) {
     EXPECT_TRUE(later.empty());
 }
 
+TEST(PlayerMemoryTest, FindsThePlayerNearestOutOfSightLongEnough) {
+    // 4 seen at 10 s 0.5 m away, 6 seen at 10 s 0.3 m away, 8 seen at 10 s 2 m away; 9 seen at
+    // the last look, 0.2 m away.
+    PlayerMemory memory;
+    PlayerMemory::PlayerMap first{{4, Vector3f(0.5f, 0, 0.1f)}, {6, Vector3f(0, -0.3f, 0.5f)},
+                                  {8, Vector3f(2, 0, 0.5f)}};
+    memory.complete(first, 10.0f);
+    const struct {
+        const char* what;
+        float now;
+        float range;
+        float minAge;
+        unsigned expect;  // 0: none
+    } cases[] = {
+        {"the nearest out of sight", 11.0f, 1.0f, 0.3f, 6},
+        {"a smaller range leaves the nearest out", 11.0f, 0.2f, 0.3f, 0},
+        {"not lost long enough", 10.2f, 1.0f, 0.3f, 0},
+        {"a wide range still takes the nearest", 11.0f, 5.0f, 0.3f, 6},
+        {"the memory has ended", 10.0f + PlayerMemory::kKeepSeconds, 1.0f, 0.3f, 0},
+        {"a time that is no number", std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.3f, 0},
+    };
+    for (const auto& c : cases) {
+        const auto found = memory.nearestOutOfSight(Vector3f(0, 0, 0.5f), c.range, c.minAge, c.now);
+        ASSERT_EQ(found.has_value(), c.expect != 0) << c.what;
+        if (found) {
+            EXPECT_EQ(found->first, c.expect) << c.what;
+        }
+    }
+    // A player seen by the last look is in sight, however near.
+    PlayerMemory::PlayerMap look{{9, Vector3f(0.2f, 0, 0.5f)}};
+    memory.complete(look, 11.0f);
+    const auto found = memory.nearestOutOfSight(Vector3f(0, 0, 0.5f), 1.0f, 0.3f, 11.0f);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->first, 6u);
+}
+
 }  // namespace
