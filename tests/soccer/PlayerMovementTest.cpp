@@ -216,10 +216,12 @@ TEST_F(PlayerMovementTest, WalksKeepClearOfRobotsDown) {
     const struct {
         const char* what;
         float headHeight;
+        bool lost;  // seen a second before, out of sight now
         Vector2f target;
     } cases[] = {
-        {"the keeper sitting up", 0.3f, expected},
-        {"the keeper standing", 0.5f, wanted},
+        {"the keeper sitting up", 0.3f, false, expected},
+        {"the keeper standing", 0.5f, false, wanted},
+        {"the keeper seen sitting up a second ago", 0.3f, true, expected},
     };
     for (const auto& c : cases) {
         MarkerPlayer player;
@@ -227,6 +229,11 @@ TEST_F(PlayerMovementTest, WalksKeepClearOfRobotsDown) {
         wm().mOpponents.clear();
         wm().mTeammates.clear();
         wm().mTeammates[1] = Vector3f(keeper.x(), keeper.y(), c.headHeight);
+        player.mRobotsAround.update(wm().mOpponents, wm().mTeammates, 0.0f);
+        if (c.lost) {
+            wm().mTeammates.clear();
+            player.mRobotsAround.update(wm().mOpponents, wm().mTeammates, 1.0f);
+        }
         const Goal g = goalOf(player, [&] { player.goTo(wanted, 90.0f, true, false); });
         EXPECT_NEAR(g.target.x(), c.target.x(), 1e-4f) << c.what;
         EXPECT_NEAR(g.target.y(), c.target.y(), 1e-4f) << c.what;

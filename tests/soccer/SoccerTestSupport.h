@@ -36,6 +36,7 @@ public:
     using Player::mShotAimAngle;
     using Player::mShotAimPoint;
     using Player::mShotAimTime;
+    using Player::mRobotsAround;
     using Player::mTask;
 
 #define QOR_MARKER_HANDLER(name) \
