@@ -158,7 +158,9 @@ void Player::myhear() {
 Player::ActionPtr Player::headCommand() {
     core::WorldModel& wm = core::WorldModel::GetSingleton();
     if (wm.newest().mVision) {
-        task::CameraMotion camera(nullptr, mRobotsAround.glanceTarget(wm.mMyPos, now()));
+        // The goalkeeper keeps its eyes on the ball: a glance as an attacker closes in lost it shots.
+        task::CameraMotion camera(nullptr, amIGoalKeeper() ? std::nullopt
+                                                           : mRobotsAround.glanceTarget(wm.mMyPos, now()));
         return camera.perform();
     }
     // No vision this cycle: keep the head turning as head control last chose.

@@ -10,34 +10,43 @@ void RobotsAround::update(const PlayerMap& opponents, const PlayerMap& teammates
     mTeammates = teammates;
     mOpponentMemory.complete(mOpponents, now);
     mTeammateMemory.complete(mTeammates, now);
-    if (!std::isfinite(now) || now < mGlanceStart)
+    if (!std::isfinite(now) || now < mGlanceStart) {
         mGlanceStart = -1;
+        mGlance.reset();
+    }
 }
 
-std::optional<RobotsAround::Vector2f> RobotsAround::nearestLost(const Vector3f& me, float now) const {
+std::optional<RobotsAround::Glance> RobotsAround::nearestLost(const Vector3f& me, float now) const {
     const auto opponent = mOpponentMemory.nearestOutOfSight(me, kGlanceRange, kLostFor, now);
     const auto teammate = mTeammateMemory.nearestOutOfSight(me, kGlanceRange, kLostFor, now);
     auto distance = [&](const Vector3f& p) { return std::hypot(p.x() - me.x(), p.y() - me.y()); };
-    const std::optional<std::pair<unsigned, Vector3f>>* nearest = &opponent;
     if (teammate && (!opponent || distance(teammate->second) < distance(opponent->second)))
-        nearest = &teammate;
-    if (!*nearest)
-        return std::nullopt;
-    const Vector3f& p = (*nearest)->second;
-    return Vector2f(p.x(), p.y());
+        return Glance{false, teammate->first, Vector2f(teammate->second.x(), teammate->second.y())};
+    if (opponent)
+        return Glance{true, opponent->first, Vector2f(opponent->second.x(), opponent->second.y())};
+    return std::nullopt;
 }
 
 std::optional<RobotsAround::Vector2f> RobotsAround::glanceTarget(const Vector3f& me, float now) {
     if (!math::isFinite(me) || !std::isfinite(now))
         return std::nullopt;
-    const bool running = mGlanceStart >= 0 && now - mGlanceStart < kGlanceTime;
-    const bool due = mGlanceStart < 0 || now - mGlanceStart >= kGlanceEvery;
-    if (!running && !due)
+    if (mGlance) {
+        if (memoryOf(*mGlance).seenSince(mGlance->unum, mGlanceStart)) {
+            mGlance.reset();
+        } else if (now - mGlanceStart < kGlanceTime) {
+            return mGlance->place;
+        } else {
+            memoryOf(*mGlance).forget(mGlance->unum);
+            mGlance.reset();
+        }
+    }
+    if (mGlanceStart >= 0 && now - mGlanceStart < kGlanceEvery)
         return std::nullopt;
-    const std::optional<Vector2f> lost = nearestLost(me, now);
-    if (lost && !running)
-        mGlanceStart = now;
-    return lost;
+    mGlance = nearestLost(me, now);
+    if (!mGlance)
+        return std::nullopt;
+    mGlanceStart = now;
+    return mGlance->place;
 }
 
 void RobotsAround::clear() {
@@ -46,6 +55,7 @@ void RobotsAround::clear() {
     mOpponents.clear();
     mTeammates.clear();
     mGlanceStart = -1;
+    mGlance.reset();
 }
 
 }  // namespace soccer

@@ -46,11 +46,12 @@ public:
     const PlayerMap& teammates() const { return mTeammates; }
 
     /**
-     * Where to glance at game time now, the player at me: a glance that runs goes on at the robot
-     * lost nearest to me while one is (for kGlanceTime at most); else, kGlanceEvery after the last
-     * glance began, a new one starts at the nearest robot (of either team) out of sight for
-     * kLostFor within kGlanceRange of me. Nothing otherwise, and for a place of me that is not
-     * finite.
+     * Where to glance at game time now, the player at me. A glance looks at one robot, where it was
+     * last seen: until it is seen again, for kGlanceTime at most; a robot not seen in a whole
+     * glance is forgotten (it is not there any more). kGlanceEvery after the last glance began, a
+     * new one starts at the robot (of either team) nearest to me within kGlanceRange that has
+     * been out of sight for kLostFor. Nothing otherwise, and for a place of me or a time that is
+     * not finite.
      */
     std::optional<Vector2f> glanceTarget(const Vector3f& me, float now);
 
@@ -58,15 +59,25 @@ public:
     void clear();
 
 private:
+    /** A robot glanced at: its team, number and where it was last seen. */
+    struct Glance {
+        bool opponent = false;
+        unsigned unum = 0;
+        Vector2f place;
+    };
+
     /** The robot lost nearest to me, of both teams, within kGlanceRange. */
-    std::optional<Vector2f> nearestLost(const Vector3f& me, float now) const;
+    std::optional<Glance> nearestLost(const Vector3f& me, float now) const;
+    /** The memory of the team of glance. */
+    task::PlayerMemory& memoryOf(const Glance& glance) { return glance.opponent ? mOpponentMemory : mTeammateMemory; }
 
     task::PlayerMemory mOpponentMemory;
     task::PlayerMemory mTeammateMemory;
     PlayerMap mOpponents;
     PlayerMap mTeammates;
-    /** When the last glance began; -1: none yet. */
+    /** When the last glance began (-1: none yet), and the robot of the one that runs. */
     float mGlanceStart = -1;
+    std::optional<Glance> mGlance;
 };
 
 }  // namespace soccer

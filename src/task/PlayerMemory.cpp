@@ -27,6 +27,11 @@ void PlayerMemory::complete(PlayerMap& seen, float now) {
         seen.emplace(unum, sighting.mPos);
 }
 
+bool PlayerMemory::seenSince(unsigned unum, float since) const {
+    const auto it = mSightings.find(unum);
+    return it != mSightings.end() && it->second.mTime >= since;
+}
+
 std::optional<std::pair<unsigned, PlayerMemory::Vector3f>> PlayerMemory::nearestOutOfSight(const Vector3f& me,
                                                                                       float range, float minAge,
                                                                                       float now) const {

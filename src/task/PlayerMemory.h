@@ -43,6 +43,12 @@ public:
     std::optional<std::pair<unsigned, Vector3f>> nearestOutOfSight(const Vector3f& me, float range, float minAge,
                                                                    float now) const;
 
+    /** Whether player unum was seen at since or later (and is still remembered). */
+    bool seenSince(unsigned unum, float since) const;
+
+    /** Forgets player unum (looked for where it was remembered, and not found there). */
+    void forget(unsigned unum) { mSightings.erase(unum); }
+
     /** Forgets every player. */
     void clear() { mSightings.clear(); }
 
