@@ -23,6 +23,7 @@ math::Vector2f GoalGuard::calGoalKeeperDefensePos(const math::Vector2f& ball) {
     const float s = std::min(toUpper.length(), toLower.length()) * math::cosDeg(mouth / 2) - 0.5f;
     math::Vector2f pos = ball + math::Vector2f(math::cosDeg(bisector), math::sinDeg(bisector)) * s;
     pos.y() = std::clamp(pos.y(), -kMaxY, kMaxY);
+    pos.x() = std::max(pos.x(), kGoalLineX + kMinDepth);
     return pos;
 }
 

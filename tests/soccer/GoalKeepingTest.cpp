@@ -36,14 +36,18 @@ TEST(GoalGuardTest, StandsOnTheBisectorOfTheGoalMouthBetweenThePosts) {
         // Off to one side the keeper shifts toward the ball's side, never beyond the posts.
         {Vector2f(-6, 3), Vector2f(-8.2007f, 0.93f), 0.01f},
         {Vector2f(-6, -3), Vector2f(-8.2007f, -0.93f), 0.01f},
-        {Vector2f(-8, 5), Vector2f(-8.73f, 0.99499995f), 0.01f},
-        {Vector2f(-8, -5), Vector2f(-8.73f, -0.99499995f), 0.01f},
+        // Near the goal line the keeper keeps off it, clear of the post and the net.
+        {Vector2f(-8, 5), Vector2f(-8.65f, 0.99499995f), 0.01f},
+        {Vector2f(-8, -5), Vector2f(-8.65f, -0.99499995f), 0.01f},
+        {Vector2f(-8.96f, -3.48f), Vector2f(-8.65f, -0.99499995f), 0.01f},
+        {Vector2f(-9.5f, 2), Vector2f(-8.65f, 0.99499995f), 0.01f},
     };
     for (const auto& c : cases) {
         const Vector2f pos = GoalGuard::calGoalKeeperDefensePos(c.ball);
         EXPECT_NEAR(pos.x(), c.expected.x(), c.tolerance) << c.ball.x() << ", " << c.ball.y();
         EXPECT_NEAR(pos.y(), c.expected.y(), c.tolerance) << c.ball.x() << ", " << c.ball.y();
         EXPECT_LE(std::fabs(pos.y()), GoalGuard::kMaxY);
+        EXPECT_GE(pos.x(), GoalGuard::kGoalLineX + GoalGuard::kMinDepth - 1e-5f);
     }
 }
 
