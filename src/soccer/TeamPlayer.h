@@ -27,6 +27,15 @@ public:
      */
     static constexpr float kDeadBallGuard = 2.8f;
 
+    /**
+     * Where that player stands for a ball at ball (field frame): kDeadBallGuard from it on the line
+     * to our goal, moved out to BallContest::kKeeperKeepOff in front of our goalkeeper's guard
+     * place where that keeps it kDeadBallGuard from the ball (a ball by the corner flag: the line
+     * to the goal ran along the goal line, and the guard and the keeper stood by the near post
+     * and fell together).
+     */
+    static math::Vector2f deadBallGuard(const math::Vector2f& ball);
+
     /** Prints nothing and loads nothing; the keyframe player loads its files when the beam first asks it. */
     TeamPlayer();
     ~TeamPlayer() override;

@@ -1,6 +1,7 @@
 // The team player's play-mode handlers: what each player does at kick-offs, dead balls, goals and
 // the end of the game. PlayOn hands over to the role behaviours (TeamPlayerRoles.cpp).
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -194,14 +195,20 @@ boost::shared_ptr<action::Action> TeamPlayer::playOppDeadBall() {
     const math::Vector2f ball = angles::xy(wm.mBallPos);
     if (myType() == Formation::PT_GOALKEEPER)
         return goTo(GoalGuard::calGoalKeeperDefensePos(ball), ball, true, false);
-    if (wm.amIFastestToBallOfOurTeam()) {
-        math::Vector2f toGoal = math::Vector2f(GoalGuard::kGoalLineX, 0) - ball;
-        const float length = toGoal.length();
-        if (length > 1e-4f)
-            toGoal *= 1.0f / length;
-        return goTo(ball + toGoal * kDeadBallGuard, ball, true, false);
-    }
+    if (wm.amIFastestToBallOfOurTeam())
+        return goTo(deadBallGuard(ball), ball, true, false);
     return runDefensePos();
+}
+
+math::Vector2f TeamPlayer::deadBallGuard(const math::Vector2f& ball) {
+    math::Vector2f toGoal = math::Vector2f(GoalGuard::kGoalLineX, 0) - ball;
+    const float length = toGoal.length();
+    if (length > 1e-4f)
+        toGoal *= 1.0f / length;
+    const math::Vector2f guard = ball + toGoal * kDeadBallGuard;
+    math::Vector2f ahead = guard;
+    ahead.x() = std::max(guard.x(), GoalGuard::calGoalKeeperDefensePos(ball).x() + BallContest::kKeeperKeepOff);
+    return (ahead - ball).length() >= kDeadBallGuard ? ahead : guard;
 }
 
 bool TeamPlayer::shouldAllAttack() const {

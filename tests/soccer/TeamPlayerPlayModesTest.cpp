@@ -312,6 +312,30 @@ TEST_F(TeamPlayerPlayModesTest, DeadBallsOfEachSideByRole) {
     }
 }
 
+TEST(DeadBallGuardTest, GuardsOnTheLineToOurGoalOrClearInFrontOfOurKeeper) {
+    const struct {
+        const char* what;
+        Vector2f ball;
+        bool onGoalLine;  // on the line from the ball to our goal's centre, kDeadBallGuard from the ball
+    } cases[] = {
+        {"midfield", {2, 5.9f}, true},
+        {"in front of our goal: nearer the keeper than the ball allows otherwise", {-5, 0.5f}, true},
+        {"by the corner flag: the line to the goal runs past the keeper", {-8.9f, -3.5f}, false},
+        {"by the other corner flag", {-8.9f, 3.5f}, false},
+    };
+    for (const auto& c : cases) {
+        const Vector2f guard = soccer::TeamPlayer::deadBallGuard(c.ball);
+        EXPECT_GE((guard - c.ball).length(), soccer::TeamPlayer::kDeadBallGuard - 1e-4f) << c.what;
+        Vector2f onLine = Vector2f(-9, 0) - c.ball;
+        onLine = c.ball + onLine * (soccer::TeamPlayer::kDeadBallGuard / onLine.length());
+        EXPECT_EQ((guard - onLine).length() < 1e-4f, c.onGoalLine) << c.what;
+        if (!c.onGoalLine) {
+            const Vector2f keeper = soccer::GoalGuard::calGoalKeeperDefensePos(c.ball);
+            EXPECT_NEAR(guard.x(), keeper.x() + soccer::BallContest::kKeeperKeepOff, 1e-4f) << c.what;
+        }
+    }
+}
+
 TEST_F(TeamPlayerPlayModesTest, AtOurGoalKickTheFieldPlayersGetOpen) {
     TestTeamPlayer player;
     wm().mBallPos = Vector3f(-8, 0, 0.042f);
