@@ -7,8 +7,9 @@ namespace soccer {
 /**
  * Where the goalkeeper stands while the ball is in play away from it: on the bisector of the angle
  * that the own goal mouth subtends at the ball, as far from the ball as the nearer post less half
- * a metre, never wider than the posts and never nearer the goal line than kMinDepth. A plain function of the ball; the goalkeeper's PlayOn and
- * both kinds of dead ball use it, on the think thread.
+ * a metre, never wider than the posts and never nearer the goal line than kMinDepth. A plain
+ * function of the ball; the goalkeeper's PlayOn and both kinds of dead ball use it, on the think
+ * thread.
  */
 class GoalGuard {
 public:

@@ -49,13 +49,4 @@ std::optional<RobotsAround::Vector2f> RobotsAround::glanceTarget(const Vector3f&
     return mGlance->place;
 }
 
-void RobotsAround::clear() {
-    mOpponentMemory.clear();
-    mTeammateMemory.clear();
-    mOpponents.clear();
-    mTeammates.clear();
-    mGlanceStart = -1;
-    mGlance.reset();
-}
-
 }  // namespace soccer

@@ -55,9 +55,6 @@ public:
      */
     std::optional<Vector2f> glanceTarget(const Vector3f& me, float now);
 
-    /** Forgets every robot and glance (a new game history). */
-    void clear();
-
 private:
     /** A robot glanced at: its team, number and where it was last seen. */
     struct Glance {
@@ -69,7 +66,9 @@ private:
     /** The robot lost nearest to me, of both teams, within kGlanceRange. */
     std::optional<Glance> nearestLost(const Vector3f& me, float now) const;
     /** The memory of the team of glance. */
-    task::PlayerMemory& memoryOf(const Glance& glance) { return glance.opponent ? mOpponentMemory : mTeammateMemory; }
+    task::PlayerMemory& memoryOf(const Glance& glance) {
+        return glance.opponent ? mOpponentMemory : mTeammateMemory;
+    }
 
     task::PlayerMemory mOpponentMemory;
     task::PlayerMemory mTeammateMemory;

@@ -33,8 +33,9 @@ bool PlayerMemory::seenSince(unsigned unum, float since) const {
 }
 
 std::optional<std::pair<unsigned, PlayerMemory::Vector3f>> PlayerMemory::nearestOutOfSight(const Vector3f& me,
-                                                                                      float range, float minAge,
-                                                                                      float now) const {
+                                                                                           float range,
+                                                                                           float minAge,
+                                                                                           float now) const {
     std::optional<std::pair<unsigned, Vector3f>> found;
     if (!math::isFinite(me) || !std::isfinite(now))
         return found;

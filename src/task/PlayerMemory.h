@@ -40,8 +40,8 @@ public:
      * that were last seen at least minAge (s) and less than kKeepSeconds before now, with its
      * uniform number; nothing when there is none. Players seen by the last complete are in sight.
      */
-    std::optional<std::pair<unsigned, Vector3f>> nearestOutOfSight(const Vector3f& me, float range, float minAge,
-                                                                   float now) const;
+    std::optional<std::pair<unsigned, Vector3f>> nearestOutOfSight(const Vector3f& me, float range,
+                                                                   float minAge, float now) const;
 
     /** Whether player unum was seen at since or later (and is still remembered). */
     bool seenSince(unsigned unum, float since) const;
