@@ -201,13 +201,13 @@ boost::shared_ptr<action::Action> TeamPlayer::playOppDeadBall() {
 }
 
 math::Vector2f TeamPlayer::deadBallGuard(const math::Vector2f& ball) {
-    math::Vector2f toGoal = math::Vector2f(GoalGuard::kGoalLineX, 0) - ball;
-    const float length = toGoal.length();
-    if (length > 1e-4f)
-        toGoal *= 1.0f / length;
+    // A ball on our goal's centre has no line to it: the guard stands on the ball.
+    const math::Vector2f toGoal =
+        angles::unitOr(math::Vector2f(GoalGuard::kGoalLineX, 0) - ball, math::Vector2f(0, 0));
     const math::Vector2f guard = ball + toGoal * kDeadBallGuard;
     math::Vector2f ahead = guard;
-    ahead.x() = std::max(guard.x(), GoalGuard::calGoalKeeperDefensePos(ball).x() + BallContest::kKeeperKeepOff);
+    ahead.x() =
+        std::max(guard.x(), GoalGuard::calGoalKeeperDefensePos(ball).x() + BallContest::kKeeperKeepOff);
     return (ahead - ball).length() >= kDeadBallGuard ? ahead : guard;
 }
 

@@ -138,13 +138,16 @@ boost::shared_ptr<action::JointAction> CameraMotion::glance(const math::Vector2f
         std::clamp(math::normalizeAngle(bearing - wm.mMyBodyDirection), -kGlancePanLimit, kGlancePanLimit);
     // The server caps a hinge at 351.77 degrees per second; this stays just under it.
     constexpr float kTop = 350;
-    const float panSpeed = std::clamp((pan - joints.jointAng(kPan)) / kCommandTime, -kTop, kTop);
-    const float tiltSpeed = std::clamp((kGlanceTilt - joints.jointAng(kTilt)) / kCommandTime, -kTop, kTop);
+    // A joint angle that is no number holds that joint still.
+    auto toward = [&](float target, unsigned int joint) {
+        const float speed = std::clamp((target - joints.jointAng(joint)) / kCommandTime, -kTop, kTop);
+        return std::isfinite(speed) ? speed : 0.0f;
+    };
+    wm.mHeadPanSpeed = toward(pan, kPan);
+    wm.mHeadTiltSpeed = toward(kGlanceTilt, kTilt);
     const boost::shared_ptr<action::JointAction> action = boost::make_shared<action::JointAction>();
-    action->set4Search(kPan, std::isfinite(panSpeed) ? panSpeed : 0);
-    action->set4Search(kTilt, std::isfinite(tiltSpeed) ? tiltSpeed : 0);
-    wm.mHeadPanSpeed = std::isfinite(panSpeed) ? panSpeed : 0;
-    wm.mHeadTiltSpeed = std::isfinite(tiltSpeed) ? tiltSpeed : 0;
+    action->set4Search(kPan, wm.mHeadPanSpeed);
+    action->set4Search(kTilt, wm.mHeadTiltSpeed);
     return action;
 }
 

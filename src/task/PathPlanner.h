@@ -110,10 +110,10 @@ public:
 
     /**
      * Refills mBlocks with the segments of the scene: each goal's box and posts when the straight
-     * way runs into that goal, the ball when it is to be avoided, opponents down (head below 0.7 of the body height:
-     * lying or sitting up), and
-     * team-mates other than the robot itself. Obstacles at places that are not finite are left out;
-     * a body size that is not finite or not positive counts as 0.
+     * way runs into that goal, the ball when it is to be avoided, opponents down (head below 0.7 of
+     * the body height: lying or sitting up), and team-mates other than the robot itself. Obstacles
+     * at places that are not finite are left out; a body size that is not finite or not positive
+     * counts as 0.
      */
     void setupBlocks(const Scene& scene);
 
