@@ -72,8 +72,17 @@ Player::ActionPtr Player::think() {
     actions->add(headCommand());
 
     using namespace serversetting;
+    const TPlayMode mode = wm.newest().mGameState.mPlayMode;
+    const bool beamMode = mode == BeforeKickOff || mode == Goal_Left || mode == Goal_Right;
+    const bool touching = wm.hasFootForceReading(true) || wm.hasFootForceReading(false);
+    const bool upright =
+        task::KeepBalance::mCurrentState == task::KeepBalance::PS_BALANCED && mKeepBalance.getSubTaskCount() == 0;
+    if (mSetDownHold.update(touching, now(), upright && !beamMode) && !beamMode) {
+        actions->add(holdSetDown());
+        return actions;
+    }
     ActionPtr body;
-    switch (core::WorldModel::GetSingleton().newest().mGameState.mPlayMode) {
+    switch (mode) {
     case BeforeKickOff:
         body = playBeforeKickOff();
         break;
@@ -176,6 +185,15 @@ Player::ActionPtr Player::holdSquat() {
     if (!playing.empty() && playing != controller::FixedAngleTrace::kChainEnd)
         return keyframes.continueTask();
     return keyframes.controlPreferThan("squat", "*");
+}
+
+Player::ActionPtr Player::holdSetDown() {
+    if (const ActionPtr reaction = mKeepBalance.perform()) {
+        mTask.clear();
+        return reaction;
+    }
+    mTask.clear();
+    return controller::FixedAngleTrace::GetSingleton().controlPreferThan("squat", "*");
 }
 
 namespace {

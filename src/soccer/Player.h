@@ -9,6 +9,7 @@
 #include "soccer/KickFootHold.h"
 #include "soccer/RobotsAround.h"
 #include "soccer/SavePrediction.h"
+#include "soccer/SetDownHold.h"
 #include "task/Direction.h"
 #include "task/KeepBalance.h"
 #include "task/Task.h"
@@ -35,7 +36,9 @@ namespace soccer {
  * Its skills move the robot only through the root task mTask, whose queue is the player's motion
  * queue: walks, kicks and falls are appended or revised there, and most skills return the action
  * of mTask's perform. The balance watch mKeepBalance is asked before every walk; its reaction wins
- * and empties the queue.
+ * and empties the queue. While the referee holds the robot in the air, and until it has settled
+ * after it was put down (mSetDownHold), the player stands in its stance whatever the play mode
+ * (but the modes of beams, whose drop lifts no robot).
  *
  * Skills are split by subject over several sources: the think cycle (Player.cpp), movement and
  * ball skills (PlayerMovement.cpp), kicking, shooting and passing (PlayerKicking.cpp), and the
@@ -281,6 +284,12 @@ protected:
     /** The keyframe chain that plays, and once it has ended the standing pose "squat". */
     ActionPtr holdSquat();
 
+    /**
+     * Lifted or just put down: the balance watch's reaction when it has one, else the standing pose
+     * "squat" at once; either way the motion queue is emptied, so the walk starts anew.
+     */
+    ActionPtr holdSetDown();
+
     /** The team message the goalkeeper says every cycle, with its choice of mode and zone made first. */
     ActionPtr goalKeeperSay();
 
@@ -313,6 +322,8 @@ protected:
     BallContest mBallContest;
     /** The robots seen, and those lost lately where they were seen; glances at one lost close by. */
     RobotsAround mRobotsAround;
+    /** Whether the referee holds the robot in the air or has just put it down. */
+    SetDownHold mSetDownHold;
     /** The kicking foot kept while lining up. */
     KickFootHold mKickFootHold;
     /** Game time since which the player has stood within kStanceNear of the stance; -1 when not. */

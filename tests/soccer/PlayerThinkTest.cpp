@@ -19,6 +19,7 @@ using soccertest::MarkerPlayer;
 
 class PlayerThinkTest : public soccertest::SkillTest {
 protected:
+    static constexpr const char* kOnFeet = "(FRP (n lf) (c 0 0 0) (f 0 0 20))(FRP (n rf) (c 0 0 0) (f 0 0 20))";
     /** Parses text as the newest perception and runs one think; the command text it gives. */
     std::string cycle(MarkerPlayer& player, const std::string& text) {
         const auto p = boost::make_shared<perception::Perception>(text);
@@ -27,7 +28,8 @@ protected:
     }
     static std::string message(float t, const std::string& mode, const std::string& more = "") {
         const std::string time = std::to_string(t);
-        return "(time (now " + time + "))(GS (t " + time + ") (pm " + mode + "))" + more;
+        // On its feet: both feet read a force (a robot without any is held in the air).
+        return "(time (now " + time + "))(GS (t " + time + ") (pm " + mode + "))" + kOnFeet + more;
     }
 };
 
@@ -106,6 +108,32 @@ TEST_F(PlayerThinkTest, AFieldPlayerNeverSays) {
     playAs(2);
     MarkerPlayer player;
     EXPECT_EQ(cycle(player, message(12.00f, "PlayOn")).find("(say"), std::string::npos);
+}
+
+TEST_F(PlayerThinkTest, LiftedByTheRefereeThePlayerStandsUntilSettledButNotInTheModesOfBeams) {
+    playAs(2);
+    perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
+    // Without a foot's force reading: held in the air.
+    const auto inAir = [](float t, const std::string& mode) {
+        const std::string time = std::to_string(t);
+        return "(time (now " + time + "))(GS (t " + time + ") (pm " + mode + "))";
+    };
+    for (const char* mode : {"PlayOn", "KickIn_Right", "BeforeKickOff", "Goal_Left"}) {
+        const bool beams = mode == std::string("BeforeKickOff") || mode == std::string("Goal_Left");
+        MarkerPlayer player;
+        float t = 30;
+        std::string text;
+        for (int k = 0; k < 30; ++k)
+            text = cycle(player, inAir(t += 0.02f, mode));
+        EXPECT_EQ(text.find("<play") == std::string::npos, !beams) << mode << " in the air: " << text;
+        // Put down: still in the stance until it has settled, then the handler again.
+        for (int k = 0; k < 25; ++k)
+            text = cycle(player, message(t += 0.02f, mode));
+        EXPECT_EQ(text.find("<play") == std::string::npos, !beams) << mode << " just put down: " << text;
+        for (int k = 0; k < 10; ++k)
+            text = cycle(player, message(t += 0.02f, mode));
+        EXPECT_NE(text.find("<play"), std::string::npos) << mode << " settled: " << text;
+    }
 }
 
 TEST_F(PlayerThinkTest, AHeardMessageCountsOnlyWhenItIsAWholeDirectMessage) {

@@ -109,6 +109,10 @@ protected:
         perception::Perception& p = mClock.at(mTime);
         p.mGameState.mPlayMode = mode;
         p.mGameState.mGameTime = mTime;
+        // On its feet: both feet read a force (a robot without any is held in the air).
+        const auto& robot = dynamic_cast<const robot::humanoid::Humanoid&>(*robot::Robot::mTheRobot);
+        for (const bool left : {true, false})
+            p.mForceResistance.mFeedBacks[robot.getFootForceSensorId(left)] = {};
         return p;
     }
 
