@@ -78,7 +78,13 @@ Player::ActionPtr Player::think() {
     const bool upright =
         task::KeepBalance::mCurrentState == task::KeepBalance::PS_BALANCED && mKeepBalance.getSubTaskCount() == 0;
     if (mSetDownHold.update(touching, now(), upright && !beamMode) && !beamMode) {
-        actions->add(holdSetDown());
+        actions->add(standStill());
+        return actions;
+    }
+    // A field player that has not localised for seconds stands while its head looks for landmarks.
+    const bool mayPause = !beamMode && !amIGoalKeeper();
+    if (mBlindWalkPause.update(now(), wm.mLastVisionTime, upright && mayPause) && mayPause) {
+        actions->add(standStill());
         return actions;
     }
     ActionPtr body;
@@ -187,7 +193,7 @@ Player::ActionPtr Player::holdSquat() {
     return keyframes.controlPreferThan("squat", "*");
 }
 
-Player::ActionPtr Player::holdSetDown() {
+Player::ActionPtr Player::standStill() {
     if (const ActionPtr reaction = mKeepBalance.perform()) {
         mTask.clear();
         return reaction;

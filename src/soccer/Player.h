@@ -6,6 +6,7 @@
 #include "core/configuration/Formation.h"
 #include "lib/math/TVector.h"
 #include "soccer/BallContest.h"
+#include "soccer/BlindWalkPause.h"
 #include "soccer/KickFootHold.h"
 #include "soccer/RobotsAround.h"
 #include "soccer/SavePrediction.h"
@@ -38,7 +39,8 @@ namespace soccer {
  * of mTask's perform. The balance watch mKeepBalance is asked before every walk; its reaction wins
  * and empties the queue. While the referee holds the robot in the air, and until it has settled
  * after it was put down (mSetDownHold), the player stands in its stance whatever the play mode
- * (but the modes of beams, whose drop lifts no robot).
+ * (but the modes of beams, whose drop lifts no robot); so does a field player that has not
+ * localised for seconds (mBlindWalkPause), while its head looks for landmarks.
  *
  * Skills are split by subject over several sources: the think cycle (Player.cpp), movement and
  * ball skills (PlayerMovement.cpp), kicking, shooting and passing (PlayerKicking.cpp), and the
@@ -285,10 +287,10 @@ protected:
     ActionPtr holdSquat();
 
     /**
-     * Lifted or just put down: the balance watch's reaction when it has one, else the standing pose
-     * "squat" at once; either way the motion queue is emptied, so the walk starts anew.
+     * Lifted or just put down, or lost: the balance watch's reaction when it has one, else the
+     * standing pose "squat" at once; either way the motion queue is emptied, so the walk starts anew.
      */
-    ActionPtr holdSetDown();
+    ActionPtr standStill();
 
     /** The team message the goalkeeper says every cycle, with its choice of mode and zone made first. */
     ActionPtr goalKeeperSay();
@@ -324,6 +326,8 @@ protected:
     RobotsAround mRobotsAround;
     /** Whether the referee holds the robot in the air or has just put it down. */
     SetDownHold mSetDownHold;
+    /** Whether a field player that has not localised for seconds should stand and look. */
+    BlindWalkPause mBlindWalkPause;
     /** The kicking foot kept while lining up. */
     KickFootHold mKickFootHold;
     /** Game time since which the player has stood within kStanceNear of the stance; -1 when not. */

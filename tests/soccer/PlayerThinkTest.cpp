@@ -9,6 +9,7 @@
 #include "SoccerTestSupport.h"
 #include "core/perception/GameState.h"
 #include "core/serversetting/TPlayMode.h"
+#include "soccer/BlindWalkPause.h"
 
 namespace {
 
@@ -21,9 +22,12 @@ class PlayerThinkTest : public soccertest::SkillTest {
 protected:
     static constexpr const char* kOnFeet = "(FRP (n lf) (c 0 0 0) (f 0 0 20))(FRP (n rf) (c 0 0 0) (f 0 0 20))";
     /** Parses text as the newest perception and runs one think; the command text it gives. */
-    std::string cycle(MarkerPlayer& player, const std::string& text) {
+    std::string cycle(MarkerPlayer& player, const std::string& text, bool localised = true) {
         const auto p = boost::make_shared<perception::Perception>(text);
         wm().mPerceptions.push_back(p);
+        // The player knows where it is: a vision localised it this cycle.
+        if (localised)
+            wm().mLastVisionTime = p->mTime.mNow;
         return player.think()->command();
     }
     static std::string message(float t, const std::string& mode, const std::string& more = "") {
@@ -133,6 +137,23 @@ TEST_F(PlayerThinkTest, LiftedByTheRefereeThePlayerStandsUntilSettledButNotInThe
         for (int k = 0; k < 10; ++k)
             text = cycle(player, message(t += 0.02f, mode));
         EXPECT_NE(text.find("<play"), std::string::npos) << mode << " settled: " << text;
+    }
+}
+
+TEST_F(PlayerThinkTest, AFieldPlayerLostForSecondsStandsUntilAVisionLocalisesItButNotTheGoalkeeper) {
+    perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
+    for (const int unum : {1, 2}) {
+        playAs(unum);
+        const bool keeper = unum == 1;
+        MarkerPlayer player;
+        float t = 50;
+        cycle(player, message(t, "PlayOn"));
+        std::string text;
+        while (t < 50 + soccer::BlindWalkPause::kBlindTime + 0.1f)
+            text = cycle(player, message(t += 0.02f, "PlayOn"), false);
+        EXPECT_EQ(text.find("<play") == std::string::npos, !keeper) << "player " << unum << " lost: " << text;
+        text = cycle(player, message(t += 0.02f, "PlayOn"));
+        EXPECT_NE(text.find("<play"), std::string::npos) << "player " << unum << " localised again: " << text;
     }
 }
 

@@ -113,6 +113,8 @@ protected:
         const auto& robot = dynamic_cast<const robot::humanoid::Humanoid&>(*robot::Robot::mTheRobot);
         for (const bool left : {true, false})
             p.mForceResistance.mFeedBacks[robot.getFootForceSensorId(left)] = {};
+        // It knows where it is: a vision localised it this cycle.
+        core::WorldModel::GetSingleton().mLastVisionTime = p.mTime.mNow;
         return p;
     }
 
