@@ -63,7 +63,8 @@ bool Player::init() {
 
 Player::ActionPtr Player::think() {
     const boost::shared_ptr<action::Actions> actions = boost::make_shared<action::Actions>();
-    if (amIGoalKeeper())
+    const bool goalKeeper = amIGoalKeeper();
+    if (goalKeeper)
         actions->add(goalKeeperSay());
     myhear();
     const core::WorldModel& wm = core::WorldModel::GetSingleton();
@@ -82,7 +83,7 @@ Player::ActionPtr Player::think() {
         return actions;
     }
     // A field player that has not localised for seconds stands while its head looks for landmarks.
-    const bool mayPause = !beamMode && !amIGoalKeeper();
+    const bool mayPause = !beamMode && !goalKeeper;
     if (mBlindWalkPause.update(now(), wm.mLastVisionTime, upright && mayPause) && mayPause) {
         actions->add(standStill());
         return actions;
