@@ -19,6 +19,8 @@
 #include "lib/math/Random.h"
 #include "soccer/PassZoneStrategy.h"
 #include "task/CameraMotion.h"
+#include "task/Fall.h"
+#include "task/KeepFall.h"
 
 namespace soccer {
 namespace {
@@ -76,9 +78,14 @@ Player::ActionPtr Player::think() {
     const TPlayMode mode = wm.newest().mGameState.mPlayMode;
     const bool beamMode = mode == BeforeKickOff || mode == Goal_Left || mode == Goal_Right;
     const bool touching = wm.hasFootForceReading(true) || wm.hasFootForceReading(false);
-    const bool upright =
-        task::KeepBalance::mCurrentState == task::KeepBalance::PS_BALANCED && mKeepBalance.getSubTaskCount() == 0;
-    if (mSetDownHold.update(touching, now(), upright && !beamMode) && !beamMode) {
+    // On its feet with nothing bringing it down: no balance task, and no dive or dive's hold of the
+    // goalkeeper, whose feet leave the ground while the posture may still read balanced for a cycle.
+    const task::Task::TaskPtr head = mTask.getFirstSubTask();
+    const bool goingDown = boost::dynamic_pointer_cast<task::Fall>(head) || boost::dynamic_pointer_cast<task::KeepFall>(head);
+    const bool upright = task::KeepBalance::mCurrentState == task::KeepBalance::PS_BALANCED &&
+                         mKeepBalance.getSubTaskCount() == 0 && !goingDown;
+    const bool held = wm.newestGyroRate().length() < SetDownHold::kHeldTurnRate;
+    if (mSetDownHold.update(touching, now(), upright && held && !beamMode) && !beamMode) {
         actions->add(standStill());
         return actions;
     }

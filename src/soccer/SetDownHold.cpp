@@ -7,7 +7,9 @@ bool SetDownHold::update(bool touching, float now, bool mayBegin) {
         mAirCycles = 0;
         mArmed = true;
     } else {
-        ++mAirCycles;
+        // Only cycles in which the robot reads upright count: a dive or a fall leaves the ground
+        // too, and its posture may read balanced for a cycle on the way down.
+        mAirCycles = mayBegin ? mAirCycles + 1 : 0;
     }
     if (!mLiftedAt) {
         if (mArmed && mayBegin && mAirCycles >= kLiftedCycles)

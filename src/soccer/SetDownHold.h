@@ -12,8 +12,9 @@ namespace soccer {
  * toppled within 2 s, outward as often as not, beyond the field's border.
  *
  * Fed once a cycle with whether a foot touches anything (a force reading of either foot). After
- * kLiftedCycles cycles in a row without one the robot counts as lifted and the hold begins; it
- * lasts until kSettleTime after a foot touches again. The walk leaves both feet off the ground
+ * kLiftedCycles cycles in a row without one, in each of which the robot read upright (mayBegin),
+ * the robot counts as lifted and the hold begins; it lasts until kSettleTime after a foot touches
+ * again. The walk leaves both feet off the ground
  * for at most 5 cycles in a row (game logs), the referee's hold about 30.
  *
  * A robot put where it hovers (bodies at rest sleep, and only a joint's motion wakes them) may
@@ -30,11 +31,17 @@ public:
     static constexpr float kSettleTime = 0.6f;
     /** A hold without any touch ends after this long (s). */
     static constexpr float kMaxAirTime = 3.0f;
+    /**
+     * The referee holds a robot still (its gyro reads 0); a robot off the ground turning faster
+     * than this (degrees per second) is falling or diving, and the player reads it upright only
+     * while it is. The trainer's lift of the set-down trial leaves it turning at about 10.
+     */
+    static constexpr float kHeldTurnRate = 20.0f;
 
     /**
      * One cycle: whether a foot touches, and the time (s, the server's clock). True while the
-     * player should hold still. mayBegin false (the robot lies, or a get-up runs) lets no new hold
-     * begin; a hold that runs goes on.
+     * player should hold still. mayBegin false (the robot lies or falls, a get-up or a dive runs)
+     * starts the count of cycles in the air anew; a hold that runs goes on.
      */
     bool update(bool touching, float now, bool mayBegin = true);
 

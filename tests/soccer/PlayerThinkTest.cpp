@@ -10,6 +10,8 @@
 #include "core/perception/GameState.h"
 #include "core/serversetting/TPlayMode.h"
 #include "soccer/BlindWalkPause.h"
+#include "task/Fall.h"
+#include "task/KeepFall.h"
 
 namespace {
 
@@ -137,6 +139,33 @@ TEST_F(PlayerThinkTest, LiftedByTheRefereeThePlayerStandsUntilSettledButNotInThe
         for (int k = 0; k < 10; ++k)
             text = cycle(player, message(t += 0.02f, mode));
         EXPECT_NE(text.find("<play"), std::string::npos) << mode << " settled: " << text;
+    }
+    // Off the ground and turning fast: falling, not held.
+    MarkerPlayer player;
+    float t = 60;
+    std::string text;
+    for (int k = 0; k < 30; ++k)
+        text = cycle(player, inAir(t += 0.02f, "PlayOn") + "(GYR (n torso) (rt 0 80 0))");
+    EXPECT_NE(text.find("<playPlayOn>"), std::string::npos) << "falling: " << text;
+}
+
+TEST_F(PlayerThinkTest, ADivingGoalkeeperOffTheGroundIsNotHeldAndKeepsItsDive) {
+    playAs(1);
+    perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
+    const auto inAir = [](float t) {
+        const std::string time = std::to_string(t);
+        return "(time (now " + time + "))(GS (t " + time + ") (pm PlayOn))";
+    };
+    for (const bool holdPose : {false, true}) {
+        MarkerPlayer player;
+        player.mTask.append(holdPose ? task::Task::TaskPtr(boost::make_shared<task::KeepFall>(&player.mTask, task::DIR_LEFT))
+                                     : task::Task::TaskPtr(boost::make_shared<task::Fall>(&player.mTask, task::DIR_LEFT)));
+        float t = 40;
+        std::string text;
+        for (int k = 0; k < 20; ++k)
+            text = cycle(player, inAir(t += 0.02f));
+        EXPECT_NE(text.find("<playPlayOn>"), std::string::npos) << (holdPose ? "holding" : "diving") << ": " << text;
+        EXPECT_EQ(player.mTask.getSubTaskCount(), 1u) << "the dive stays queued";
     }
 }
 

@@ -49,6 +49,8 @@ TEST(SetDownHoldTest, HoldsFromTheLiftUntilSettledAfterTheTouch) {
     } cases[] = {
         {"walking: both feet off for a few cycles", "..ooooo..ooooo.." + repeat('.', 40), -1, 0},
         {"lying or getting up: no hold begins", repeat('-', 40) + repeat('.', 40), -1, 0},
+        {"a dive: off the ground, reading upright for a few cycles on the way down",
+         repeat('o', kLifted - 3) + "-" + repeat('o', kLifted - 1) + repeat('-', 20) + repeat('.', 20), -1, 0},
         {"lifted, held 0.6 s, set down", ".." + repeat('o', 30) + repeat('.', kSettle + 10), 2 + kLifted - 1,
          32 + kSettle},
         {"a bounce after the set-down does not restart the settling",
