@@ -81,7 +81,8 @@ Player::ActionPtr Player::think() {
     // On its feet with nothing bringing it down: no balance task, and no dive or dive's hold of the
     // goalkeeper, whose feet leave the ground while the posture may still read balanced for a cycle.
     const task::Task::TaskPtr head = mTask.getFirstSubTask();
-    const bool goingDown = boost::dynamic_pointer_cast<task::Fall>(head) || boost::dynamic_pointer_cast<task::KeepFall>(head);
+    const bool goingDown =
+        boost::dynamic_pointer_cast<task::Fall>(head) || boost::dynamic_pointer_cast<task::KeepFall>(head);
     const bool upright = task::KeepBalance::mCurrentState == task::KeepBalance::PS_BALANCED &&
                          mKeepBalance.getSubTaskCount() == 0 && !goingDown;
     const bool held = wm.newestGyroRate().length() < SetDownHold::kHeldTurnRate;

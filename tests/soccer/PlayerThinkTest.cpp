@@ -22,7 +22,8 @@ using soccertest::MarkerPlayer;
 
 class PlayerThinkTest : public soccertest::SkillTest {
 protected:
-    static constexpr const char* kOnFeet = "(FRP (n lf) (c 0 0 0) (f 0 0 20))(FRP (n rf) (c 0 0 0) (f 0 0 20))";
+    static constexpr const char* kOnFeet =
+        "(FRP (n lf) (c 0 0 0) (f 0 0 20))(FRP (n rf) (c 0 0 0) (f 0 0 20))";
     /** Parses text as the newest perception and runs one think; the command text it gives. */
     std::string cycle(MarkerPlayer& player, const std::string& text, bool localised = true) {
         const auto p = boost::make_shared<perception::Perception>(text);
@@ -158,13 +159,17 @@ TEST_F(PlayerThinkTest, ADivingGoalkeeperOffTheGroundIsNotHeldAndKeepsItsDive) {
     };
     for (const bool holdPose : {false, true}) {
         MarkerPlayer player;
-        player.mTask.append(holdPose ? task::Task::TaskPtr(boost::make_shared<task::KeepFall>(&player.mTask, task::DIR_LEFT))
-                                     : task::Task::TaskPtr(boost::make_shared<task::Fall>(&player.mTask, task::DIR_LEFT)));
+        task::Task& queue = player.mTask;
+        if (holdPose)
+            queue.append(boost::make_shared<task::KeepFall>(&queue, task::DIR_LEFT));
+        else
+            queue.append(boost::make_shared<task::Fall>(&queue, task::DIR_LEFT));
         float t = 40;
         std::string text;
         for (int k = 0; k < 20; ++k)
             text = cycle(player, inAir(t += 0.02f));
-        EXPECT_NE(text.find("<playPlayOn>"), std::string::npos) << (holdPose ? "holding" : "diving") << ": " << text;
+        EXPECT_NE(text.find("<playPlayOn>"), std::string::npos)
+            << (holdPose ? "holding" : "diving") << ": " << text;
         EXPECT_EQ(player.mTask.getSubTaskCount(), 1u) << "the dive stays queued";
     }
 }

@@ -15,7 +15,9 @@ constexpr int kLifted = SetDownHold::kLiftedCycles;
 const int kSettle = static_cast<int>(SetDownHold::kSettleTime / kCycle + 0.5f);
 const int kAir = static_cast<int>(SetDownHold::kMaxAirTime / kCycle + 0.5f);
 
-std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+std::string repeat(char c, int n) {
+    return std::string(static_cast<std::size_t>(n), c);
+}
 
 /**
  * Feeds a pattern of cycles, '.' a foot touching, 'o' none, '-' none while no hold may begin, and
@@ -38,7 +40,8 @@ void expectHold(const std::string& out, int from, int to, const char* what) {
     const int last = end == std::string::npos ? static_cast<int>(out.size()) : static_cast<int>(end);
     EXPECT_NEAR(static_cast<int>(first), from, 1) << what << ": " << out;
     EXPECT_NEAR(last, to, 1) << what << ": " << out;
-    EXPECT_EQ(out.find('H', end == std::string::npos ? out.size() : end), std::string::npos) << what << ": " << out;
+    EXPECT_EQ(out.find('H', end == std::string::npos ? out.size() : end), std::string::npos)
+        << what << ": " << out;
 }
 
 TEST(SetDownHoldTest, HoldsFromTheLiftUntilSettledAfterTheTouch) {
@@ -50,7 +53,8 @@ TEST(SetDownHoldTest, HoldsFromTheLiftUntilSettledAfterTheTouch) {
         {"walking: both feet off for a few cycles", "..ooooo..ooooo.." + repeat('.', 40), -1, 0},
         {"lying or getting up: no hold begins", repeat('-', 40) + repeat('.', 40), -1, 0},
         {"a dive: off the ground, reading upright for a few cycles on the way down",
-         repeat('o', kLifted - 3) + "-" + repeat('o', kLifted - 1) + repeat('-', 20) + repeat('.', 20), -1, 0},
+         repeat('o', kLifted - 3) + "-" + repeat('o', kLifted - 1) + repeat('-', 20) + repeat('.', 20), -1,
+         0},
         {"lifted, held 0.6 s, set down", ".." + repeat('o', 30) + repeat('.', kSettle + 10), 2 + kLifted - 1,
          32 + kSettle},
         {"a bounce after the set-down does not restart the settling",

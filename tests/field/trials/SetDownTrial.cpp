@@ -62,9 +62,7 @@ bool waitStanding(MonitorClient& monitor) {
             since = t.sequence;
         return static_cast<double>(t.sequence - *since) * GameWatch::kSecondsPerMessage >= 1.0;
     };
-    return monitor
-        .waitFor(stood, std::chrono::milliseconds(static_cast<int>(kStandWait * 1000)))
-        .has_value();
+    return monitor.waitFor(stood, std::chrono::milliseconds(static_cast<int>(kStandWait * 1000))).has_value();
 }
 
 /** One walk, lift and set-down; false when the run failed. */
@@ -85,7 +83,8 @@ bool setDown(TrialRun& run, int k, Tally& tally) {
     if (const RobotTruth* r = monitor.latest().robot(Side::Left, kUnum))
         walking = *r;
     if (!walking || !isStanding(*walking)) {
-        run.result().note("set-down " + std::to_string(k + 1) + ": the robot was not on its feet before the lift");
+        run.result().note("set-down " + std::to_string(k + 1) +
+                          ": the robot was not on its feet before the lift");
         return true;
     }
     const int liftCycles = static_cast<int>(kLiftSeconds / 0.02);
@@ -152,12 +151,14 @@ void body(TrialRun& run) {
 TrialSpec makeSpec() {
     TrialSpec spec;
     spec.name = "set-down";
-    spec.summary = "a walking player lifted and put down outside the side line, as the referee does it but not held "
-                   "still: falls in 8 set-downs and the farthest torso across (measured)";
+    spec.summary =
+        "a walking player lifted and put down outside the side line, as the referee does it but not held "
+        "still: falls in 8 set-downs and the farthest torso across (measured)";
     spec.runs = 3;
     spec.needsOwnServer = true;
     spec.figures = {
-        FigureDef{"falls after a set-down", "", Better::Lower, 0, {Bar{Bar::Of::Worst, kFallsAllowed, false}}},
+        FigureDef{
+            "falls after a set-down", "", Better::Lower, 0, {Bar{Bar::Of::Worst, kFallsAllowed, false}}},
         FigureDef{"farthest across the field", "m", Better::Lower, 2, {Bar{Bar::Of::Worst, kBorderY, false}}},
     };
     spec.body = body;
