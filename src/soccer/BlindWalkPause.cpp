@@ -19,9 +19,4 @@ bool BlindWalkPause::update(float now, float lastLocalised, bool mayBegin) {
     return pausing();
 }
 
-void BlindWalkPause::reset() {
-    mSince.reset();
-    mEndedBlind.reset();
-}
-
 }  // namespace soccer

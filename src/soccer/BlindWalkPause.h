@@ -30,12 +30,9 @@ public:
      * One cycle: the time, the time of the last vision that localised, and whether a pause may
      * begin (the robot on its feet, nothing else holding it). True while the player should stand.
      */
-    bool update(float now, float lastLocalised, bool mayBegin = true);
+    bool update(float now, float lastLocalised, bool mayBegin);
 
     bool pausing() const { return mSince.has_value(); }
-
-    /** Starts over: no pause, none ended. */
-    void reset();
 
 private:
     /** When the present pause began; none while walking. */

@@ -33,11 +33,4 @@ bool SetDownHold::update(bool touching, float now, bool mayBegin) {
     return holding();
 }
 
-void SetDownHold::reset() {
-    mAirCycles = 0;
-    mArmed = true;
-    mLiftedAt.reset();
-    mTouchedAt.reset();
-}
-
 }  // namespace soccer

@@ -43,12 +43,9 @@ public:
      * player should hold still. mayBegin false (the robot lies or falls, a get-up or a dive runs)
      * starts the count of cycles in the air anew; a hold that runs goes on.
      */
-    bool update(bool touching, float now, bool mayBegin = true);
+    bool update(bool touching, float now, bool mayBegin);
 
     bool holding() const { return mLiftedAt.has_value(); }
-
-    /** Starts over: on the ground, not holding. */
-    void reset();
 
 private:
     int mAirCycles = 0;

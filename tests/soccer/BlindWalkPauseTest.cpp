@@ -35,8 +35,6 @@ TEST(BlindWalkPauseTest, PausesAfterSecondsWithoutAFixUntilOneOrTheLimit) {
     BlindWalkPause pause;
     for (const auto& s : steps)
         EXPECT_EQ(pause.update(s.now, s.lastLocalised, s.mayBegin), s.pausing) << s.what;
-    pause.reset();
-    EXPECT_FALSE(pause.pausing());
 }
 
 }  // namespace

@@ -33,10 +33,14 @@ protected:
             wm().mLastVisionTime = p->mTime.mNow;
         return player.think()->command();
     }
-    static std::string message(float t, const std::string& mode, const std::string& more = "") {
+    /** A perception without a foot's force reading: held in the air. */
+    static std::string inAir(float t, const std::string& mode, const std::string& more = "") {
         const std::string time = std::to_string(t);
-        // On its feet: both feet read a force (a robot without any is held in the air).
-        return "(time (now " + time + "))(GS (t " + time + ") (pm " + mode + "))" + kOnFeet + more;
+        return "(time (now " + time + "))(GS (t " + time + ") (pm " + mode + "))" + more;
+    }
+    /** On its feet: both feet read a force. */
+    static std::string message(float t, const std::string& mode, const std::string& more = "") {
+        return inAir(t, mode, kOnFeet + more);
     }
 };
 
@@ -120,11 +124,6 @@ TEST_F(PlayerThinkTest, AFieldPlayerNeverSays) {
 TEST_F(PlayerThinkTest, LiftedByTheRefereeThePlayerStandsUntilSettledButNotInTheModesOfBeams) {
     playAs(2);
     perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
-    // Without a foot's force reading: held in the air.
-    const auto inAir = [](float t, const std::string& mode) {
-        const std::string time = std::to_string(t);
-        return "(time (now " + time + "))(GS (t " + time + ") (pm " + mode + "))";
-    };
     for (const char* mode : {"PlayOn", "KickIn_Right", "BeforeKickOff", "Goal_Left"}) {
         const bool beams = mode == std::string("BeforeKickOff") || mode == std::string("Goal_Left");
         MarkerPlayer player;
@@ -146,17 +145,13 @@ TEST_F(PlayerThinkTest, LiftedByTheRefereeThePlayerStandsUntilSettledButNotInThe
     float t = 60;
     std::string text;
     for (int k = 0; k < 30; ++k)
-        text = cycle(player, inAir(t += 0.02f, "PlayOn") + "(GYR (n torso) (rt 0 80 0))");
+        text = cycle(player, inAir(t += 0.02f, "PlayOn", "(GYR (n torso) (rt 0 80 0))"));
     EXPECT_NE(text.find("<playPlayOn>"), std::string::npos) << "falling: " << text;
 }
 
 TEST_F(PlayerThinkTest, ADivingGoalkeeperOffTheGroundIsNotHeldAndKeepsItsDive) {
     playAs(1);
     perception::GameState::setOurTeamIndex(serversetting::TI_LEFT);
-    const auto inAir = [](float t) {
-        const std::string time = std::to_string(t);
-        return "(time (now " + time + "))(GS (t " + time + ") (pm PlayOn))";
-    };
     for (const bool holdPose : {false, true}) {
         MarkerPlayer player;
         task::Task& queue = player.mTask;
@@ -167,7 +162,7 @@ TEST_F(PlayerThinkTest, ADivingGoalkeeperOffTheGroundIsNotHeldAndKeepsItsDive) {
         float t = 40;
         std::string text;
         for (int k = 0; k < 20; ++k)
-            text = cycle(player, inAir(t += 0.02f));
+            text = cycle(player, inAir(t += 0.02f, "PlayOn"));
         EXPECT_NE(text.find("<playPlayOn>"), std::string::npos)
             << (holdPose ? "holding" : "diving") << ": " << text;
         EXPECT_EQ(player.mTask.getSubTaskCount(), 1u) << "the dive stays queued";

@@ -85,8 +85,6 @@ TEST(SetDownHoldTest, AHoldGoesOnWhileNoNewOneMayBeginAndATouchArmsItAfterAHover
     run(hold, repeat('o', kAir), now);
     ASSERT_FALSE(hold.holding()) << "hovered";
     EXPECT_EQ(run(hold, "." + repeat('o', kLifted), now).back(), 'H') << "touched, then lifted again";
-    hold.reset();
-    EXPECT_FALSE(hold.holding());
 }
 
 }  // namespace
